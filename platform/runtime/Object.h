@@ -1,0 +1,66 @@
+#pragma once
+
+// The root of every runtime object.
+//
+// An Object knows its runtime class (its "isa"), which decides how messages
+// sent to it are answered, and carries an intrusive reference count. Objects
+// are created with rt::make<T>() from C++ or with Class::createInstance() by
+// class; both set the class before the C++ constructors run, so a constructor
+// already sees the object's final class.
+
+#include "Ref.h"
+
+#include <atomic>
+#include <string_view>
+
+namespace rt {
+
+class Class;
+using ObjectFactory = Object* (*)();
+Class* defineClass(std::string_view, Class*, ObjectFactory);
+
+class Object {
+public:
+    virtual ~Object();
+
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    Class* isa() const { return m_isa; }
+
+    void retain() const { m_refCount.fetch_add(1, std::memory_order_relaxed); }
+    void release() const;
+    int retainCount() const { return m_refCount.load(std::memory_order_relaxed); }
+
+protected:
+    Object();
+
+private:
+    friend class Class;
+    friend Class* defineClass(std::string_view, Class*, ObjectFactory);
+    friend WeakControl* weakControlOf(const Object*);
+    friend bool tryRetain(Object*);
+    friend void markHasAssociations(const Object*);
+
+    Class* m_isa { nullptr };
+    mutable std::atomic<int> m_refCount { 0 };
+    mutable std::atomic<WeakControl*> m_weak { nullptr };
+    mutable std::atomic<bool> m_hasAssociations { false };
+};
+
+namespace detail {
+// The class that the next Object constructor on this thread adopts.
+void setPendingClass(Class*);
+}
+
+template<typename T, typename... Args>
+Ref<T> make(Args&&... args)
+{
+    detail::setPendingClass(T::classObject());
+    return Ref<T>(new T(std::forward<Args>(args)...));
+}
+
+template<typename T>
+T* cast(Object* object);
+
+}

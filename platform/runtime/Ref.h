@@ -1,0 +1,177 @@
+#pragma once
+
+// Ownership for runtime objects.
+//
+// Every runtime object carries an intrusive reference count. Ref<T> owns one
+// share; Weak<T> observes an object without keeping it alive and reads null
+// once the object is gone (used for back-pointers such as a view's superview).
+// Counts are atomic, so shares may be passed between threads; the objects
+// themselves are not thread-safe unless their class says so.
+
+#include <atomic>
+#include <cstddef>
+#include <utility>
+
+namespace rt {
+
+class Object;
+
+template<typename T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) { }
+    Ref(T* ptr)
+        : m_ptr(ptr)
+    {
+        if (m_ptr)
+            m_ptr->retain();
+    }
+    Ref(const Ref& other)
+        : Ref(other.m_ptr)
+    {
+    }
+    Ref(Ref&& other) noexcept
+        : m_ptr(std::exchange(other.m_ptr, nullptr))
+    {
+    }
+    template<typename U>
+    Ref(const Ref<U>& other)
+        : Ref(static_cast<T*>(other.get()))
+    {
+    }
+    template<typename U>
+    Ref(Ref<U>&& other) noexcept
+        : m_ptr(static_cast<T*>(other.leak()))
+    {
+    }
+    ~Ref() { reset(); }
+
+    Ref& operator=(const Ref& other)
+    {
+        Ref(other).swap(*this);
+        return *this;
+    }
+    Ref& operator=(Ref&& other) noexcept
+    {
+        Ref(std::move(other)).swap(*this);
+        return *this;
+    }
+    Ref& operator=(std::nullptr_t)
+    {
+        reset();
+        return *this;
+    }
+
+    void reset()
+    {
+        if (auto* ptr = std::exchange(m_ptr, nullptr))
+            ptr->release();
+    }
+    void swap(Ref& other) noexcept { std::swap(m_ptr, other.m_ptr); }
+
+    // Gives up the share without releasing it; the caller takes it over.
+    T* leak() { return std::exchange(m_ptr, nullptr); }
+
+    T* get() const { return m_ptr; }
+    T* operator->() const { return m_ptr; }
+    T& operator*() const { return *m_ptr; }
+    explicit operator bool() const { return m_ptr != nullptr; }
+    operator T*() const { return m_ptr; }
+
+private:
+    T* m_ptr { nullptr };
+};
+
+template<typename T, typename U>
+bool operator==(const Ref<T>& a, const Ref<U>& b) { return a.get() == b.get(); }
+template<typename T>
+bool operator==(const Ref<T>& a, std::nullptr_t) { return a.get() == nullptr; }
+
+// Shared block that outlives its object so that weak references can tell
+// whether the object still exists.
+struct WeakControl {
+    std::atomic<Object*> object;
+    std::atomic<int> count { 1 };
+    void retain() { count.fetch_add(1, std::memory_order_relaxed); }
+    void release()
+    {
+        if (count.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            delete this;
+    }
+};
+
+WeakControl* weakControlOf(const Object*);
+bool tryRetain(Object*);
+
+template<typename T>
+class Weak {
+public:
+    Weak() = default;
+    Weak(T* ptr) { assign(ptr); }
+    Weak(const Ref<T>& ref) { assign(ref.get()); }
+    Weak(const Weak& other) { copyFrom(other); }
+    Weak& operator=(const Weak& other)
+    {
+        if (this != &other) {
+            clear();
+            copyFrom(other);
+        }
+        return *this;
+    }
+    Weak& operator=(T* ptr)
+    {
+        clear();
+        assign(ptr);
+        return *this;
+    }
+    ~Weak() { clear(); }
+
+    // A strong share of the object, or null when it has been destroyed.
+    Ref<T> lock() const
+    {
+        if (!m_control)
+            return nullptr;
+        Object* object = m_control->object.load(std::memory_order_acquire);
+        if (!object || !tryRetain(object))
+            return nullptr;
+        Ref<T> result(m_ptr);
+        m_ptr->release();
+        return result;
+    }
+    // The object without taking a share; null once it is gone. Only for
+    // single-threaded use, where the object cannot die between check and use.
+    T* get() const
+    {
+        return (m_control && m_control->object.load(std::memory_order_acquire)) ? m_ptr : nullptr;
+    }
+
+private:
+    void assign(T* ptr)
+    {
+        if (!ptr)
+            return;
+        m_ptr = ptr;
+        m_control = weakControlOf(ptr);
+        m_control->retain();
+    }
+    void copyFrom(const Weak& other)
+    {
+        m_ptr = other.m_ptr;
+        m_control = other.m_control;
+        if (m_control)
+            m_control->retain();
+    }
+    void clear()
+    {
+        if (m_control)
+            m_control->release();
+        m_control = nullptr;
+        m_ptr = nullptr;
+    }
+
+    T* m_ptr { nullptr };
+    mutable WeakControl* m_control { nullptr };
+};
+
+}

@@ -1,0 +1,116 @@
+#include "platform/runtime/Associated.h"
+#include "platform/runtime/NSObject.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Animal : public NSObject {
+    RT_DECLARE_CLASS(Animal)
+public:
+    static inline const rt::Sel<std::string()> sel_sound { "sound" };
+    static inline const rt::Sel<int(int, int)> sel_add { "add:to:" };
+    static inline const rt::Sel<rt::Object*()> sel_shared { "sharedAnimal" };
+    std::string sound() const { return "..."; }
+    int add(int a, int b) { return a + b + m_bias; }
+    int m_bias { 0 };
+};
+
+class Dog : public Animal {
+    RT_DECLARE_CLASS(Dog)
+public:
+    std::string sound() const { return "woof"; }
+};
+
+RT_DEFINE_CLASS(Animal, NSObject)
+{
+    rt::addMethod(cls, sel_sound, &Animal::sound);
+    rt::addMethod(cls, sel_add, &Animal::add);
+    rt::addMethod(meta, sel_shared, [](rt::Object*, rt::SEL) -> rt::Object* { return nullptr; });
+    cls->addProtocol(rt::protocol("Noisy"));
+}
+
+RT_DEFINE_CLASS(Dog, Animal)
+{
+    rt::addMethod(cls, sel_sound, &Dog::sound);
+}
+
+TEST(Runtime, ClassesAreFoundByNameWithTheirChain)
+{
+    EXPECT_EQ(rt::getClass("Dog"), Dog::classObject());
+    EXPECT_EQ(rt::getClass("Dog")->superclass(), Animal::classObject());
+    EXPECT_EQ(rt::getClass("NoSuchClass"), nullptr);
+    auto dog = create<Dog>();
+    EXPECT_EQ(dog->isa(), Dog::classObject());
+    EXPECT_TRUE(rt::isKindOf(dog, Animal::classObject()));
+    EXPECT_FALSE(rt::isKindOf(create<Animal>(), Dog::classObject()));
+}
+
+TEST(Runtime, SendsDispatchThroughTheChainAndNullAnswersZero)
+{
+    auto dog = create<Dog>();
+    auto animal = create<Animal>();
+    EXPECT_EQ(rt::send(dog, Animal::sel_sound), "woof");
+    EXPECT_EQ(rt::send(animal, Animal::sel_sound), "...");
+    EXPECT_EQ(rt::send(dog, Animal::sel_add, 2, 3), 5);
+    Dog* none = nullptr;
+    EXPECT_EQ(rt::send(none, Animal::sel_sound), "");
+    EXPECT_EQ(rt::send(none, Animal::sel_add, 2, 3), 0);
+    // An unknown selector, or one sent with another signature, answers zero too.
+    static const rt::Sel<int()> wrong { "sound" };
+    EXPECT_EQ(rt::send(dog, wrong), 0);
+    EXPECT_TRUE(rt::send(dog, NSObject::sel_respondsToSelector, rt::selector("sound")));
+    EXPECT_FALSE(rt::send(dog, NSObject::sel_respondsToSelector, rt::selector("bark")));
+}
+
+TEST(Runtime, ClassMethodsLiveOnTheMetaclass)
+{
+    EXPECT_TRUE(rt::respondsTo(Dog::classObject(), Animal::sel_shared));
+    EXPECT_FALSE(rt::respondsTo(create<Dog>(), Animal::sel_shared));
+    EXPECT_TRUE(rt::respondsTo(Dog::classObject(), NSObject::sel_respondsToSelector));
+    EXPECT_TRUE(rt::conformsTo(Dog::classObject(), rt::protocol("Noisy")));
+}
+
+TEST(Runtime, ProtocolsAreInheritedThroughClassesAndProtocols)
+{
+    auto* base = rt::protocol("BaseProto");
+    rt::protocol("Noisy")->adopt(base);
+    EXPECT_TRUE(rt::conformsTo(create<Dog>(), rt::protocol("Noisy")));
+    EXPECT_TRUE(rt::conformsTo(create<Dog>(), base));
+    EXPECT_FALSE(rt::conformsTo(create<NSObject>(), base));
+}
+
+TEST(Runtime, AddNeverReplacesAndReplaceTakesEffectEverywhere)
+{
+    auto* cls = rt::defineClass("Puppy", Dog::classObject());
+    auto puppy = rt::createObject(cls);
+    ASSERT_TRUE(puppy);
+    EXPECT_EQ(rt::send(puppy, Animal::sel_sound), "woof");
+    EXPECT_FALSE(rt::addMethod(Dog::classObject(), Animal::sel_sound, [](rt::Object*, rt::SEL) { return std::string("x"); }));
+    auto previous = Dog::classObject()->replaceMethod(Animal::sel_sound,
+        rt::implementation(Animal::sel_sound, [](rt::Object*, rt::SEL) { return std::string("yip"); }));
+    // The cache of the subclass learns of the change.
+    EXPECT_EQ(rt::send(puppy, Animal::sel_sound), "yip");
+    Dog::classObject()->replaceMethod(Animal::sel_sound, previous);
+    EXPECT_EQ(rt::send(puppy, Animal::sel_sound), "woof");
+}
+
+TEST(Runtime, WeakReferencesAndAssociatedValues)
+{
+    static char key;
+    rt::Weak<Animal> weak;
+    rt::Ref<NSObject> value = create<NSObject>();
+    {
+        auto animal = create<Animal>();
+        weak = animal.get();
+        EXPECT_EQ(weak.lock(), animal);
+        EXPECT_EQ(rt::getAssociatedObject(animal, &key), nullptr);
+        rt::setAssociatedObject(animal, &key, value);
+        EXPECT_EQ(rt::getAssociatedObject(animal, &key), value);
+        EXPECT_EQ(value->retainCount(), 2);
+    }
+    EXPECT_EQ(weak.lock(), nullptr);
+    EXPECT_EQ(value->retainCount(), 1);
+}
+
+}
