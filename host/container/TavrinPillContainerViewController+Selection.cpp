@@ -1,0 +1,122 @@
+// The selection mode: every other selectable pill slides out from under the
+// active one into a column below it; a tap on one makes it the primary pill.
+
+#include "TavrinPillContainerViewController.h"
+
+#include "framework/TavrinContentModule.h"
+#include "framework/TavrinSettings.h"
+#include "host/registry/TavrinModuleInstanceManager.h"
+#include "platform/foundation/ProcessInfo.h"
+#include "platform/outside/TavrinModuleRepository.h"
+#include "platform/uikit/UIColor.h"
+#include "platform/uikit/UISwipeGestureRecognizer.h"
+#include "platform/uikit/_UIBackdropView.h"
+
+namespace {
+
+constexpr double pillGap = 12.0;
+constexpr double editingDimmingAlpha = 0.7;
+constexpr unsigned long curveEaseOut = 131072;
+constexpr double legacyStripHeight = 50.0;
+
+std::vector<rt::Ref<TavrinModuleInstance>> allModuleInstances()
+{
+    auto* registry = TavrinModuleInstanceManager::sharedInstance();
+    return registry ? registry->moduleInstances() : std::vector<rt::Ref<TavrinModuleInstance>> {};
+}
+
+std::string identifierOf(TavrinModuleInstance* instance)
+{
+    return instance->metadata() ? instance->metadata()->identifier() : std::string();
+}
+
+}
+
+void TavrinPillContainerViewController::presentPillsForSelection()
+{
+    m_editing = true;
+    CGRect pill = pillFrame();
+    std::string active = activePillIdentifier();
+    auto instances = allModuleInstances();
+
+    for (auto& instance : instances) {
+        if (identifierOf(instance) == active)
+            continue;
+        auto controller = instance->contentViewController();
+        rt::send(controller ? controller->view() : nullptr, UIView::sel_setFrame, pill);
+    }
+
+    rt::Ref<TavrinPillContainerViewController> self(this);
+    UIView::animateWithDuration(0.2, 0.0, curveEaseOut, [self, instances, active, pill] {
+        int placed = 0;
+        for (auto& instance : instances) {
+            if (identifierOf(instance) == active)
+                continue;
+            auto controller = instance->contentViewController();
+            if (!rt::send(controller.get(), TavrinContentModule::sel_userSelectable))
+                continue;
+            UIView* candidate = controller->view();
+            rt::send(self->view(), UIView::sel_addSubview, candidate);
+            self->view()->bringSubviewToFront(self->m_containerView.get());
+            rt::send(candidate, UIView::sel_setFrame,
+                CGRectMake(pill.origin.x, pill.origin.y + (placed + 1) * (pill.size.height + pillGap), pill.size.width, pill.size.height));
+            rt::send(candidate, UIView::sel_setAlpha, 1.0);
+            rt::send(rt::send(controller.get(), TavrinContentModule::sel_pillBackdropView).get(), UIView::sel_setHidden, false);
+            ++placed;
+        }
+        if (dimming())
+            self->view()->setBackgroundColor(UIColor::colorWithWhite(0.0, editingDimmingAlpha));
+    }, [self](bool) {
+        self->m_editing = true;
+    });
+}
+
+void TavrinPillContainerViewController::dismissEditingMode()
+{
+    CGRect pill = pillFrame();
+    std::string active = activePillIdentifier();
+    auto instances = allModuleInstances();
+
+    rt::Ref<TavrinPillContainerViewController> self(this);
+    UIView::animateWithDuration(0.2, 0.0, curveEaseOut, [self, instances, active, pill] {
+        for (auto& instance : instances) {
+            auto controller = instance->contentViewController();
+            if (!controller)
+                continue;
+            UIView* pillView = controller->view();
+            if (identifierOf(instance) == active) {
+                rt::send(pillView, UIView::sel_setFrame, CGRectMake(5, 5, pill.size.width, pill.size.height));
+            } else {
+                rt::send(pillView, UIView::sel_setFrame, pill);
+                rt::send(pillView, UIView::sel_setAlpha, 0.0);
+            }
+        }
+        if (dimming())
+            self->view()->setBackgroundColor(UIColor::colorWithWhite(0.0, 0.0));
+    }, [self, instances](bool) {
+        std::string active = self->activePillIdentifier();
+        for (auto& instance : instances) {
+            auto controller = instance->contentViewController();
+            if (!controller)
+                continue;
+            if (identifierOf(instance) == active) {
+                if (tavrin::readBool(tavrin::key::hideBackground))
+                    rt::send(rt::send(controller.get(), TavrinContentModule::sel_pillBackdropView).get(), UIView::sel_setHidden, true);
+            } else {
+                rt::send(controller->view(), UIView::sel_removeFromSuperview);
+            }
+        }
+        if (!NSProcessInfo::processInfo()->isOperatingSystemAtLeastVersion({ 13, 0, 0 })) {
+            CGRect frame = self->view()->frame();
+            rt::send(self->view(), UIView::sel_setFrame, CGRectMake(0, 0, frame.size.width, legacyStripHeight));
+        }
+        self->m_editing = false;
+    });
+}
+
+void TavrinPillContainerViewController::swipeUpGestureFired(UIGestureRecognizer* recognizer)
+{
+    auto* swipe = rt::cast<UISwipeGestureRecognizer>(recognizer);
+    if (swipe && swipe->direction() == UISwipeGestureRecognizerDirectionUp)
+        rt::send(this, TavrinPillContainer::sel_resetActivePill);
+}

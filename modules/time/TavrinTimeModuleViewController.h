@@ -1,0 +1,40 @@
+#pragma once
+
+// The time pill: the time of day, and in combined mode the date on a second
+// line. It keeps its own minute clock, aligned to whole minutes of the wall
+// clock, and refreshes whether or not it is the active pill.
+
+#include "framework/TavrinContentModule.h"
+
+class NSTimer;
+class UILabel;
+
+class TavrinTimeModuleViewController : public TavrinContentModule {
+    RT_DECLARE_CLASS(TavrinTimeModuleViewController)
+public:
+    static inline const rt::Sel<void()> sel_syncroniseTimer { "syncroniseTimer" };
+    static inline const rt::Sel<void()> sel_updateDate { "updateDate" };
+
+    TavrinTimeModuleViewController();
+    ~TavrinTimeModuleViewController() override;
+
+    rt::Object* init();
+    void syncroniseTimer();
+    void updatePillData();
+    void updateDate();
+    void setDarkModeEnabled(bool enabled);
+    void viewWillLayoutSubviews();
+    void viewWillAppear(bool) { }
+    bool canShowWhileLocked() const { return true; }
+
+    UILabel* timeLabel() const { return m_timeLabel.get(); }
+    UILabel* dateLabel() const { return m_dateLabel.get(); }
+    NSTimer* timer() const { return m_timer.get(); }
+
+private:
+    void replaceTimer(rt::Ref<NSTimer> timer);
+
+    rt::Ref<UILabel> m_timeLabel;
+    rt::Ref<UILabel> m_dateLabel;
+    rt::Ref<NSTimer> m_timer;
+};
