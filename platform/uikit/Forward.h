@@ -26,12 +26,7 @@ class UIWindow;
 class _UIBackdropView;
 class _UIBackdropViewSettings;
 
-namespace render {
-struct Color;
-struct Font;
-struct Node;
-class Framebuffer;
-}
+#include "platform/render/Forward.h"
 
 namespace platform {
 class LayoutEngine;
