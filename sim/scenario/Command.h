@@ -1,0 +1,57 @@
+#pragma once
+
+// One parsed line of a scenario. Parsing checks everything that can be
+// checked before the device runs (words, numbers, keys, the phase), so a
+// malformed scenario fails before it does anything.
+
+#include "sim/scenario/Expectation.h"
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace sim {
+
+enum class CommandKind {
+    Device,
+    Setting,
+    SettingsFile,
+    Config,
+    Boot,
+    Respring,
+    Advance,
+    TapPoint,
+    TapPill,
+    LongPressPill,
+    SwipeLeftPill,
+    SwipeUp,
+    TapCandidate,
+    Rotate,
+    Lock,
+    Unlock,
+    Home,
+    Expect,
+    Dump,
+    Snapshot,
+};
+
+struct Command {
+    CommandKind kind { CommandKind::Dump };
+    int line { 0 };
+    std::string text;                                            // the line as written
+
+    std::vector<std::pair<std::string, std::string>> device;     // Device: key, value
+    std::string key;                                             // Setting, Config
+    std::optional<nlohmann::json> value;                         // Setting, Config; nullopt: remove the key
+    std::string path;                                            // SettingsFile, Snapshot: a file
+    double seconds { 0 };                                        // Advance
+    double x { 0 }, y { 0 };                                     // TapPoint, SwipeUp
+    std::string identifier;                                      // TapCandidate
+    int orientation { 1 };                                       // Rotate
+    Expectation expectation;                                     // Expect
+};
+
+}
