@@ -1,0 +1,122 @@
+#include "platform/render/Framebuffer.h"
+
+#include "platform/render/Node.h"
+#include "platform/render/Painter.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace render {
+
+namespace {
+
+constexpr int maxPixels = 16384;
+
+int pixelCount(double points, double scale)
+{
+    double pixels = std::round(points * scale);
+    if (!std::isfinite(pixels) || pixels < 1 || pixels > maxPixels)
+        return 1;
+    return int(pixels);
+}
+
+double unit(double value)
+{
+    return std::isfinite(value) ? std::clamp(value, 0.0, 1.0) : 0.0;
+}
+
+cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length)
+{
+    static_cast<std::vector<std::uint8_t>*>(closure)->insert(static_cast<std::vector<std::uint8_t>*>(closure)->end(), data, data + length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+}
+
+Framebuffer::Framebuffer(const Screen& screen)
+    : m_screen(screen)
+{
+    if (!std::isfinite(m_screen.scale) || m_screen.scale <= 0 || m_screen.scale > 16)
+        m_screen.scale = 1;
+    m_surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelCount(screen.width, m_screen.scale),
+        pixelCount(screen.height, m_screen.scale));
+    clear();
+}
+
+Framebuffer::~Framebuffer()
+{
+    cairo_surface_destroy(m_surface);
+}
+
+void Framebuffer::clear(Color color)
+{
+    double a = unit(color.a);
+    auto channel = [a](double value) { return std::uint32_t(std::lround(unit(value) * a * 255)); };
+    std::uint32_t pixel = (std::uint32_t(std::lround(a * 255)) << 24) | (channel(color.r) << 16) | (channel(color.g) << 8) | channel(color.b);
+    cairo_surface_flush(m_surface);
+    std::uint8_t* data = cairo_image_surface_get_data(m_surface);
+    int stride = cairo_image_surface_get_stride(m_surface);
+    int width = pixelWidth();
+    for (int y = 0; y < pixelHeight(); ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(data + std::size_t(y) * stride);
+        std::fill(row, row + width, pixel);
+    }
+    cairo_surface_mark_dirty(m_surface);
+}
+
+void Framebuffer::draw(const Node& root)
+{
+    Painter painter(m_surface, m_screen.scale);
+    painter.paintRoot(root);
+    cairo_surface_flush(m_surface);
+}
+
+bool Framebuffer::writePNG(const std::string& hostPath) const
+{
+    return cairo_surface_write_to_png(m_surface, hostPath.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+std::vector<std::uint8_t> Framebuffer::encodePNG() const
+{
+    std::vector<std::uint8_t> bytes;
+    if (cairo_surface_write_to_png_stream(m_surface, appendBytes, &bytes) != CAIRO_STATUS_SUCCESS)
+        return {};
+    return bytes;
+}
+
+const std::uint8_t* Framebuffer::pixels() const
+{
+    return cairo_image_surface_get_data(m_surface);
+}
+
+int Framebuffer::stride() const
+{
+    return cairo_image_surface_get_stride(m_surface);
+}
+
+int Framebuffer::pixelWidth() const
+{
+    return cairo_image_surface_get_width(m_surface);
+}
+
+int Framebuffer::pixelHeight() const
+{
+    return cairo_image_surface_get_height(m_surface);
+}
+
+Color Framebuffer::pixelAt(double xPoints, double yPoints) const
+{
+    double x = std::floor(xPoints * m_screen.scale), y = std::floor(yPoints * m_screen.scale);
+    if (!(x >= 0 && y >= 0 && x < pixelWidth() && y < pixelHeight()))
+        return {};
+    auto pixel = *reinterpret_cast<const std::uint32_t*>(pixels() + std::size_t(y) * stride() + std::size_t(x) * 4);
+    double a = (pixel >> 24) / 255.0;
+    if (a == 0)
+        return {};
+    auto channel = [&](int shift) { return std::min(1.0, ((pixel >> shift) & 0xff) / 255.0 / a); };
+    return { channel(16), channel(8), channel(0), a };
+}
+
+}

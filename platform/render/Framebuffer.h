@@ -1,0 +1,57 @@
+#pragma once
+
+// A screen's pixels. The framebuffer is an ARGB32 surface (premultiplied,
+// native-endian 32-bit words) of the screen's size in points times its scale.
+// It is kept across frames: clear() or draw a full-screen root to start a
+// frame, then draw each window root in order over what is there.
+// Not thread-safe; one thread draws into one framebuffer at a time.
+
+#include "platform/render/Types.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace render {
+
+struct Node;
+
+struct Screen {
+    double width = 390, height = 844, scale = 3;
+};
+
+class Framebuffer {
+public:
+    // A screen with a non-finite, non-positive or huge size or scale gets a 1x1 pixel buffer.
+    explicit Framebuffer(const Screen&);
+    ~Framebuffer();
+    Framebuffer(const Framebuffer&) = delete;
+    Framebuffer& operator=(const Framebuffer&) = delete;
+
+    const Screen& screen() const { return m_screen; }
+
+    void clear(Color = { 0, 0, 0, 1 });
+    // Draws a root (a window, in screen points) over what is there.
+    void draw(const Node& root);
+
+    bool writePNG(const std::string& hostPath) const;
+    std::vector<std::uint8_t> encodePNG() const;
+
+    const std::uint8_t* pixels() const;
+    int stride() const;
+    int pixelWidth() const;
+    int pixelHeight() const;
+
+    // The straight colour of the pixel under a point; transparent outside the screen.
+    Color pixelAt(double xPoints, double yPoints) const;
+
+    cairo_surface_t* surface() const { return m_surface; }
+
+private:
+    Screen m_screen;
+    cairo_surface_t* m_surface { nullptr };
+};
+
+}

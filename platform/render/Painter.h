@@ -1,0 +1,61 @@
+#pragma once
+
+// Draws one root of a render tree into an ARGB32 surface. The painter keeps
+// a stack of layers: the target itself at the bottom, and above it one
+// offscreen surface per node being composited as a group (group opacity,
+// destOut, or a window that contains an erasing node). Each layer covers only
+// the device pixels its group can touch. A backdrop looks through every layer
+// to see what lies beneath it.
+
+#include "platform/render/Node.h"
+
+#include <cairo.h>
+
+#include <vector>
+
+namespace render {
+
+class Painter {
+public:
+    Painter(cairo_surface_t* target, double scale);
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+
+    void paintRoot(const Node&);
+
+    // A box in device pixels.
+    struct Box {
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool isEmpty() const { return !(x1 > x0 && y1 > y0); }
+    };
+
+private:
+    struct Layer {
+        cairo_surface_t* surface;
+        cairo_t* cr;
+        int x, y;   // the layer's origin in device pixels
+    };
+
+    void paintNode(const Node&, const cairo_matrix_t& parent, bool isolate);
+    void paintContent(const Node&, const cairo_matrix_t&, double alpha);
+    void paintBackground(const Node&, const cairo_matrix_t&, double alpha, cairo_operator_t);
+    void paintBackdrop(const Node&, const cairo_matrix_t&, double alpha);
+    void paintLabel(const Node&, const cairo_matrix_t&, double alpha);
+    void paintImage(const Node&, const cairo_matrix_t&, double alpha);
+    void paintBorder(const Node&, const cairo_matrix_t&, double alpha);
+
+    Box contentBox(const Node&, const cairo_matrix_t& parent) const;
+    Box clipBox() const;
+    Box targetBox() const;
+    bool pushLayer(const Box&);
+    void popLayer(cairo_operator_t, double alpha);
+    cairo_t* cr() const { return m_layers.back().cr; }
+    void setMatrix(const cairo_matrix_t&);
+
+    std::vector<Layer> m_layers;
+    double m_scale;
+    int m_width, m_height;
+};
+
+}
