@@ -29,18 +29,23 @@ function(tavrin_install_to_device target)
 endfunction()
 
 # tavrin_module_bundle(NAME TavrinTime IDENTIFIER com.hollowmere.Tavrin.TimePill
-#                      PRINCIPAL_CLASS TavrinTimeModule SOURCES ... [LIBS ...] [DESTINATION dir])
+#                      PRINCIPAL_CLASS TavrinTimeModule SOURCES ... [LIBS ...] [DEFINITIONS ...]
+#                      [DESTINATION dir] [IMAGE device-image-folder])
 # Builds a module bundle: a shared library linked against TavrinFramework and
 # an Info.plist naming its identifier, executable and principal class, laid
 # out as NAME.bundle in the device's module folder (or DESTINATION).
 function(tavrin_module_bundle)
-  cmake_parse_arguments(ARG "" "NAME;IDENTIFIER;PRINCIPAL_CLASS;DESTINATION" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME;IDENTIFIER;PRINCIPAL_CLASS;DESTINATION;IMAGE" "SOURCES;LIBS;DEFINITIONS" ${ARGN})
   if(NOT ARG_DESTINATION)
     set(ARG_DESTINATION "var/LIY/Tavrin/Modules")
+  endif()
+  if(NOT ARG_IMAGE)
+    set(ARG_IMAGE ${TAVRIN_DEVICE_IMAGE})
   endif()
   set(bundle_dir "${ARG_DESTINATION}/${ARG_NAME}.bundle")
   add_library(${ARG_NAME} MODULE ${ARG_SOURCES})
   target_link_libraries(${ARG_NAME} PRIVATE TavrinFramework ${ARG_LIBS})
+  target_compile_definitions(${ARG_NAME} PRIVATE ${ARG_DEFINITIONS})
   set_target_properties(${ARG_NAME} PROPERTIES PREFIX "" SUFFIX "")
   set(info "${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}.Info.plist")
   file(WRITE ${info}
@@ -58,8 +63,11 @@ function(tavrin_module_bundle)
 </plist>
 ")
   add_custom_command(TARGET ${ARG_NAME} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E make_directory "${TAVRIN_DEVICE_IMAGE}/${bundle_dir}"
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${info} "${TAVRIN_DEVICE_IMAGE}/${bundle_dir}/Info.plist"
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${ARG_NAME}> "${TAVRIN_DEVICE_IMAGE}/${bundle_dir}/${ARG_NAME}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${ARG_IMAGE}/${bundle_dir}"
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${info} "${ARG_IMAGE}/${bundle_dir}/Info.plist"
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${ARG_NAME}> "${ARG_IMAGE}/${bundle_dir}/${ARG_NAME}"
     VERBATIM)
 endfunction()
+
+# Module bundles that only tests install go into a device image of their own.
+set(TAVRIN_TEST_DEVICE_IMAGE ${CMAKE_BINARY_DIR}/test-device CACHE INTERNAL "")
