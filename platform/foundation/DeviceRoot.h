@@ -1,0 +1,36 @@
+#pragma once
+
+// The device file system.
+//
+// Product code names files by the system's absolute paths
+// ("/var/jb/vmo/Library/Preferences/…", "/var/bin/sbreload"). The platform
+// maps each such path under the root directory of the running device, and
+// nothing is read, written or run outside it: a path that is not absolute,
+// that climbs above the root with "..", or that passes through a symbolic
+// link leading out of the root, is refused.
+//
+// The root comes from the environment variable TAVRIN_DEVICE_ROOT when the
+// process starts; without it there is no device, and every path is refused.
+// Set the root before other threads start using it.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+void setDeviceRoot(std::string directory);
+const std::string& deviceRoot();
+
+// The host path of a system path, or nullopt when it is refused.
+std::optional<std::string> devicePath(std::string_view systemPath);
+
+// The system path of a host path inside the root (the inverse of
+// devicePath), or nullopt when the host path lies outside.
+std::optional<std::string> systemPathForHostPath(std::string_view hostPath);
+
+// Removes "." and ".." from an absolute path lexically; nullopt when ".."
+// would climb above "/" or the path is not absolute.
+std::optional<std::string> normalizeSystemPath(std::string_view path);
+
+}

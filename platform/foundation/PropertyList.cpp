@@ -1,0 +1,564 @@
+#include "PropertyList.h"
+
+#include "DeviceRoot.h"
+#include "NSNumber.h"
+#include "NSString.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <locale.h>
+#include <memory>
+#include <plist/plist.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+// Deeper nesting than this is refused: libplist recurses when it parses a
+// binary list and when it frees any list, and so does the conversion here.
+constexpr size_t maximumDepth = 512;
+// A binary list may share objects; expanded, a small file could otherwise
+// stand for billions of nodes.
+constexpr uint64_t maximumNodes = 4'000'000;
+// Property-list dates count from 2001-01-01.
+constexpr double referenceDateOffset = 978307200.0;
+
+class CLocaleScope {
+public:
+    CLocaleScope()
+    {
+        static const locale_t s_c = newlocale(LC_ALL_MASK, "C", nullptr);
+        m_previous = uselocale(s_c);
+    }
+    ~CLocaleScope() { uselocale(m_previous); }
+
+private:
+    locale_t m_previous;
+};
+
+struct PlistDeleter {
+    void operator()(plist_t node) const { plist_free(node); }
+};
+
+uint64_t readBigEndian(const uint8_t* bytes, size_t size)
+{
+    uint64_t value = 0;
+    for (size_t i = 0; i < size; ++i)
+        value = (value << 8) | bytes[i];
+    return value;
+}
+
+// Checks the object graph of a binary property list before libplist sees it:
+// every offset and reference in bounds, no cycles, bounded depth and size.
+bool binaryListIsSound(const uint8_t* bytes, size_t length)
+{
+    if (length < 8 + 32 || std::memcmp(bytes, "bplist00", 8) != 0)
+        return false;
+    const uint8_t* trailer = bytes + length - 32;
+    size_t offsetSize = trailer[6];
+    size_t refSize = trailer[7];
+    uint64_t objectCount = readBigEndian(trailer + 8, 8);
+    uint64_t top = readBigEndian(trailer + 16, 8);
+    uint64_t tableOffset = readBigEndian(trailer + 24, 8);
+    size_t tableEnd = length - 32;
+    if (offsetSize < 1 || offsetSize > 8 || refSize < 1 || refSize > 8)
+        return false;
+    if (objectCount == 0 || top >= objectCount || tableOffset < 8 || tableOffset > tableEnd)
+        return false;
+    if (objectCount > (tableEnd - tableOffset) / offsetSize)
+        return false;
+
+    auto offsetOf = [&](uint64_t index) { return readBigEndian(bytes + tableOffset + index * offsetSize, offsetSize); };
+
+    // The references of a container object, as (first byte, count); count 0 for leaves.
+    struct Refs {
+        size_t position { 0 };
+        uint64_t count { 0 };
+        bool valid { true };
+    };
+    auto refsOf = [&](uint64_t index) -> Refs {
+        uint64_t offset = offsetOf(index);
+        if (offset < 8 || offset >= tableOffset)
+            return { 0, 0, false };
+        uint8_t marker = bytes[offset];
+        uint8_t kind = marker >> 4;
+        if (kind != 0xA && kind != 0xC && kind != 0xD)
+            return {};
+        uint64_t count = marker & 0xF;
+        size_t position = offset + 1;
+        if (count == 0xF) {
+            if (position >= tableOffset || (bytes[position] >> 4) != 0x1)
+                return { 0, 0, false };
+            size_t intSize = size_t(1) << (bytes[position] & 0xF);
+            if (intSize > 8 || position + 1 + intSize > tableOffset)
+                return { 0, 0, false };
+            count = readBigEndian(bytes + position + 1, intSize);
+            position += 1 + intSize;
+        }
+        if (kind == 0xD) {
+            if (count > UINT64_MAX / 2)
+                return { 0, 0, false };
+            count *= 2;
+        }
+        if (count > (tableOffset - position) / refSize)
+            return { 0, 0, false };
+        return { position, count, true };
+    };
+
+    enum : uint8_t { Unvisited, Open, Done };
+    std::vector<uint8_t> state(objectCount, Unvisited);
+    std::vector<uint32_t> depth(objectCount, 0);
+    std::vector<uint64_t> nodes(objectCount, 0);
+    struct Frame {
+        uint64_t index;
+        Refs refs;
+        uint64_t next { 0 };
+        uint32_t depth { 1 };
+        uint64_t nodes { 1 };
+    };
+    std::vector<Frame> stack;
+    auto open = [&](uint64_t index) {
+        Refs refs = refsOf(index);
+        if (!refs.valid)
+            return false;
+        state[index] = Open;
+        stack.push_back({ index, refs });
+        return stack.size() <= maximumDepth;
+    };
+    if (!open(top))
+        return false;
+    while (!stack.empty()) {
+        Frame& frame = stack.back();
+        if (frame.next < frame.refs.count) {
+            uint64_t child = readBigEndian(bytes + frame.refs.position + frame.next * refSize, refSize);
+            ++frame.next;
+            if (child >= objectCount || state[child] == Open)
+                return false;
+            if (state[child] == Done) {
+                frame.depth = std::max(frame.depth, depth[child] + 1);
+                frame.nodes += nodes[child];
+                if (frame.nodes > maximumNodes)
+                    return false;
+                continue;
+            }
+            if (!open(child))
+                return false;
+            continue;
+        }
+        Frame done = frame;
+        stack.pop_back();
+        state[done.index] = Done;
+        depth[done.index] = done.depth;
+        nodes[done.index] = done.nodes;
+        if (!stack.empty()) {
+            Frame& parent = stack.back();
+            parent.depth = std::max(parent.depth, done.depth + 1);
+            parent.nodes += done.nodes;
+            if (parent.nodes > maximumNodes)
+                return false;
+        }
+    }
+    return depth[top] <= maximumDepth;
+}
+
+// Frees a tree too deep for plist_free, from the leaves up.
+void freeDeepTree(plist_t root)
+{
+    plist_t node = root;
+    for (;;) {
+        for (;;) {
+            plist_type type = plist_get_node_type(node);
+            if (type == PLIST_ARRAY && plist_array_get_size(node) > 0) {
+                node = plist_array_get_item(node, 0);
+                continue;
+            }
+            if (type == PLIST_DICT && plist_dict_get_size(node) > 0) {
+                plist_dict_iter iter = nullptr;
+                plist_dict_new_iter(node, &iter);
+                char* key = nullptr;
+                plist_t item = nullptr;
+                plist_dict_next_item(node, iter, &key, &item);
+                free(key);
+                free(iter);
+                node = item;
+                continue;
+            }
+            break;
+        }
+        if (node == root) {
+            plist_free(root);
+            return;
+        }
+        plist_t parent = plist_get_parent(node);
+        if (plist_get_node_type(parent) == PLIST_ARRAY) {
+            plist_array_remove_item(parent, 0);
+        } else {
+            plist_dict_iter iter = nullptr;
+            plist_dict_new_iter(parent, &iter);
+            char* key = nullptr;
+            plist_t item = nullptr;
+            plist_dict_next_item(parent, iter, &key, &item);
+            plist_dict_remove_item(parent, key);
+            free(key);
+            free(iter);
+        }
+        node = parent;
+    }
+}
+
+bool convert(plist_t node, Value& out, size_t depth)
+{
+    if (depth > maximumDepth)
+        return false;
+    switch (plist_get_node_type(node)) {
+    case PLIST_BOOLEAN: {
+        uint8_t value = 0;
+        plist_get_bool_val(node, &value);
+        out = Value(value != 0);
+        return true;
+    }
+    case PLIST_UINT: {
+        uint64_t value = 0;
+        plist_get_uint_val(node, &value);
+        out = Value(int64_t(value));
+        return true;
+    }
+    case PLIST_UID: {
+        uint64_t value = 0;
+        plist_get_uid_val(node, &value);
+        out = Value(int64_t(value));
+        return true;
+    }
+    case PLIST_REAL: {
+        double value = 0;
+        plist_get_real_val(node, &value);
+        out = Value(value);
+        return true;
+    }
+    case PLIST_STRING:
+    case PLIST_KEY: {
+        uint64_t length = 0;
+        const char* text = plist_get_string_ptr(node, &length);
+        out = Value(std::string(text ? text : "", text ? length : 0));
+        return true;
+    }
+    case PLIST_DATA: {
+        uint64_t length = 0;
+        const char* bytes = plist_get_data_ptr(node, &length);
+        auto* begin = reinterpret_cast<const uint8_t*>(bytes);
+        out = Value(Value::Data(begin, begin ? begin + length : begin));
+        return true;
+    }
+    case PLIST_DATE: {
+        int32_t seconds = 0;
+        int32_t microseconds = 0;
+        plist_get_date_val(node, &seconds, &microseconds);
+        out = Value::date(referenceDateOffset + seconds + microseconds / 1e6);
+        return true;
+    }
+    case PLIST_ARRAY: {
+        Array array;
+        array.reserve(plist_array_get_size(node));
+        plist_array_iter iter = nullptr;
+        plist_array_new_iter(node, &iter);
+        bool ok = true;
+        for (;;) {
+            plist_t item = nullptr;
+            plist_array_next_item(node, iter, &item);
+            if (!item)
+                break;
+            Value value;
+            if (!convert(item, value, depth + 1)) {
+                ok = false;
+                break;
+            }
+            array.push_back(std::move(value));
+        }
+        free(iter);
+        out = Value(std::move(array));
+        return ok;
+    }
+    case PLIST_DICT: {
+        Dictionary dictionary;
+        plist_dict_iter iter = nullptr;
+        plist_dict_new_iter(node, &iter);
+        bool ok = true;
+        for (;;) {
+            char* key = nullptr;
+            plist_t item = nullptr;
+            plist_dict_next_item(node, iter, &key, &item);
+            if (!item) {
+                free(key);
+                break;
+            }
+            Value value;
+            ok = convert(item, value, depth + 1);
+            if (ok && key)
+                dictionary.insert_or_assign(key, std::move(value));
+            free(key);
+            if (!ok)
+                break;
+        }
+        free(iter);
+        out = Value(std::move(dictionary));
+        return ok;
+    }
+    default:
+        out = Value();
+        return true;
+    }
+}
+
+plist_t toPlist(const Value& value, size_t depth);
+
+plist_t objectToPlist(const rt::Ref<rt::Object>& object, size_t depth)
+{
+    if (auto* number = rt::cast<NSNumber>(object.get()))
+        return toPlist(number->value(), depth);
+    if (auto* string = rt::cast<NSString>(object.get()))
+        return plist_new_string(string->string().c_str());
+    if (auto* boxed = rt::cast<NSValue>(object.get()); boxed && boxed->objCType() == "B")
+        return plist_new_bool(boxed->getBool());
+    return nullptr;
+}
+
+plist_t toPlist(const Value& value, size_t depth)
+{
+    if (depth > maximumDepth)
+        return nullptr;
+    switch (value.type()) {
+    case Value::Type::Null:
+        return nullptr;
+    case Value::Type::Bool:
+        return plist_new_bool(value.asBool());
+    case Value::Type::Integer:
+        return plist_new_uint(uint64_t(value.asInteger()));
+    case Value::Type::Real:
+        return plist_new_real(value.asReal());
+    case Value::Type::String:
+        return plist_new_string(value.asString().c_str());
+    case Value::Type::Data: {
+        const auto& data = value.asData();
+        return plist_new_data(reinterpret_cast<const char*>(data.data()), data.size());
+    }
+    case Value::Type::Date: {
+        double since2001 = value.asDate() - referenceDateOffset;
+        double seconds = std::floor(since2001);
+        if (!(seconds >= INT32_MIN && seconds <= INT32_MAX))
+            return nullptr;
+        return plist_new_date(int32_t(seconds), int32_t(std::lround((since2001 - seconds) * 1e6) % 1000000));
+    }
+    case Value::Type::Array: {
+        plist_t array = plist_new_array();
+        for (const auto& item : value.asArray()) {
+            if (plist_t node = toPlist(item, depth + 1))
+                plist_array_append_item(array, node);
+        }
+        return array;
+    }
+    case Value::Type::Dictionary: {
+        plist_t dictionary = plist_new_dict();
+        for (const auto& [key, item] : value.asDictionary()) {
+            if (plist_t node = toPlist(item, depth + 1))
+                plist_dict_set_item(dictionary, key.c_str(), node);
+        }
+        return dictionary;
+    }
+    case Value::Type::Object:
+        return objectToPlist(value.object(), depth);
+    }
+    return nullptr;
+}
+
+std::optional<std::string> readSmallFile(const std::string& hostPath)
+{
+    // Non-blocking, so that a FIFO in the file's place cannot stall the reader.
+    int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || size_t(info.st_size) > maximumPropertyListSize) {
+        close(fd);
+        return std::nullopt;
+    }
+    std::string bytes;
+    bytes.resize(size_t(info.st_size) + 1);
+    size_t used = 0;
+    for (;;) {
+        if (used == bytes.size()) {
+            if (bytes.size() > maximumPropertyListSize)
+                break;
+            bytes.resize(std::min(bytes.size() * 2, maximumPropertyListSize + 1));
+        }
+        ssize_t count = read(fd, bytes.data() + used, bytes.size() - used);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0) {
+            close(fd);
+            return std::nullopt;
+        }
+        if (count == 0)
+            break;
+        used += size_t(count);
+    }
+    close(fd);
+    if (used > maximumPropertyListSize)
+        return std::nullopt;
+    bytes.resize(used);
+    return bytes;
+}
+
+bool createDirectories(const std::string& directory)
+{
+    struct stat info;
+    if (stat(directory.c_str(), &info) == 0)
+        return S_ISDIR(info.st_mode);
+    size_t slash = directory.rfind('/');
+    if (slash != std::string::npos && slash > 0 && !createDirectories(directory.substr(0, slash)))
+        return false;
+    return mkdir(directory.c_str(), 0755) == 0 || errno == EEXIST;
+}
+
+bool writeAll(int fd, const char* bytes, size_t length)
+{
+    while (length > 0) {
+        ssize_t count = write(fd, bytes, length);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return false;
+        bytes += count;
+        length -= size_t(count);
+    }
+    return true;
+}
+
+bool writeFileAtomically(const std::string& hostPath, const std::string& bytes)
+{
+    size_t slash = hostPath.rfind('/');
+    if (slash == std::string::npos || slash + 1 == hostPath.size())
+        return false;
+    std::string directory = slash == 0 ? std::string("/") : hostPath.substr(0, slash);
+    std::string name = hostPath.substr(slash + 1);
+    if (!createDirectories(directory))
+        return false;
+
+    std::string temporary = directory + (directory == "/" ? "." : "/.") + name + ".XXXXXX";
+    int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool ok = fchmod(fd, 0644) == 0 && writeAll(fd, bytes.data(), bytes.size()) && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    if (ok)
+        ok = rename(temporary.c_str(), hostPath.c_str()) == 0;
+    if (!ok) {
+        unlink(temporary.c_str());
+        return false;
+    }
+    int directoryFd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directoryFd >= 0) {
+        fsync(directoryFd);
+        close(directoryFd);
+    }
+    return true;
+}
+
+}
+
+std::optional<Value> parsePropertyList(const char* bytes, size_t length)
+{
+    if (!bytes || length == 0 || length > maximumPropertyListSize)
+        return std::nullopt;
+    if (plist_is_binary(bytes, uint32_t(length)) && !binaryListIsSound(reinterpret_cast<const uint8_t*>(bytes), length))
+        return std::nullopt;
+    CLocaleScope locale;
+    plist_t root = nullptr;
+    plist_from_memory(bytes, uint32_t(length), &root);
+    if (!root)
+        return std::nullopt;
+    Value value;
+    if (!convert(root, value, 1)) {
+        freeDeepTree(root);
+        return std::nullopt;
+    }
+    plist_free(root);
+    return value;
+}
+
+std::optional<std::string> serializePropertyList(const Value& value)
+{
+    CLocaleScope locale;
+    std::unique_ptr<void, PlistDeleter> root(toPlist(value, 1));
+    if (!root)
+        return std::nullopt;
+    char* xml = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(root.get(), &xml, &length);
+    if (!xml)
+        return std::nullopt;
+    std::string result(xml, length);
+    plist_to_xml_free(xml);
+    return result;
+}
+
+std::optional<Value> readPropertyListAtHostPath(const std::string& hostPath)
+{
+    auto bytes = readSmallFile(hostPath);
+    if (!bytes)
+        return std::nullopt;
+    return parsePropertyList(bytes->data(), bytes->size());
+}
+
+Dictionary readDictionaryAtHostPath(const std::string& hostPath)
+{
+    auto value = readPropertyListAtHostPath(hostPath);
+    Dictionary* dictionary = value ? value->mutableDictionary() : nullptr;
+    return dictionary ? std::move(*dictionary) : Dictionary();
+}
+
+bool writePropertyListAtHostPath(const std::string& hostPath, const Value& value)
+{
+    auto xml = serializePropertyList(value);
+    return xml && writeFileAtomically(hostPath, *xml);
+}
+
+bool writeDictionaryAtHostPath(const std::string& hostPath, const Dictionary& dictionary)
+{
+    return writePropertyListAtHostPath(hostPath, Value(dictionary));
+}
+
+std::optional<Value> readPropertyList(std::string_view systemPath)
+{
+    auto hostPath = devicePath(systemPath);
+    if (!hostPath)
+        return std::nullopt;
+    return readPropertyListAtHostPath(*hostPath);
+}
+
+Dictionary readDictionary(std::string_view systemPath)
+{
+    auto hostPath = devicePath(systemPath);
+    if (!hostPath)
+        return {};
+    return readDictionaryAtHostPath(*hostPath);
+}
+
+bool writeDictionary(std::string_view systemPath, const Dictionary& dictionary)
+{
+    auto hostPath = devicePath(systemPath);
+    return hostPath && writeDictionaryAtHostPath(*hostPath, dictionary);
+}
+
+bool writePropertyList(std::string_view systemPath, const Value& value)
+{
+    auto hostPath = devicePath(systemPath);
+    return hostPath && writePropertyListAtHostPath(*hostPath, value);
+}
+
+}
