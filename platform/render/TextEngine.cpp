@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <stdexcept>
@@ -56,28 +57,34 @@ std::vector<fs::path> variableFontFiles(const fs::path& dir)
     return files;
 }
 
-std::vector<fs::path> findInterFiles(std::string& directory)
+std::vector<fs::path> interFilesIn(const std::vector<fs::path>& directories, std::string& found)
 {
-    std::vector<fs::path> candidates { "/usr/share/fonts/opentype/inter", "/usr/share/fonts/truetype/inter" };
-    std::error_code error;
-    for (fs::recursive_directory_iterator it("/usr/share/fonts", fs::directory_options::skip_permission_denied, error), end;
-         !error && it != end; it.increment(error)) {
-        if (it->is_directory(error) && it->path().filename().string().find("nter") != std::string::npos)
-            candidates.push_back(it->path());
-    }
-    for (const auto& dir : candidates) {
-        if (auto files = staticFontFiles(dir); !files.empty()) {
-            directory = dir.string();
-            return files;
-        }
-    }
-    for (const auto& dir : candidates) {
-        if (auto files = variableFontFiles(dir); !files.empty()) {
-            directory = dir.string();
-            return files;
+    for (auto* pick : { &staticFontFiles, &variableFontFiles }) {
+        for (const auto& dir : directories) {
+            if (auto files = (*pick)(dir); !files.empty()) {
+                found = dir.string();
+                return files;
+            }
         }
     }
     return {};
+}
+
+// Debian's place first; otherwise any folder under the system fonts whose name mentions Inter.
+std::vector<fs::path> findInterFiles(std::string& found)
+{
+    if (auto files = interFilesIn({ "/usr/share/fonts/opentype/inter", "/usr/share/fonts/truetype/inter" }, found); !files.empty())
+        return files;
+    std::vector<fs::path> directories;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it("/usr/share/fonts", fs::directory_options::skip_permission_denied, error), end;
+         !error && it != end; it.increment(error)) {
+        std::string name = it->path().filename().string();
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (it->is_directory(error) && name.find("inter") != std::string::npos)
+            directories.push_back(it->path());
+    }
+    return interFilesIn(directories, found);
 }
 
 // No system configuration is loaded: these rules are all there is.
