@@ -1,0 +1,94 @@
+#include "TavrinSettings.h"
+
+#include "platform/foundation/PropertyList.h"
+
+namespace tavrin {
+
+namespace {
+
+Value valueOf(const SettingDefault& value)
+{
+    switch (value.kind) {
+    case SettingDefault::Kind::Absent:
+        return Value();
+    case SettingDefault::Kind::Boolean:
+        return Value(value.boolean);
+    case SettingDefault::Kind::Integer:
+        return Value(static_cast<long long>(value.integer));
+    case SettingDefault::Kind::Real:
+        return Value(value.real);
+    case SettingDefault::Kind::String:
+        return Value(value.string);
+    }
+    return Value();
+}
+
+// Kinds that boolValue, intValue, floatValue and a string read can convert.
+bool isConvertible(const Value& value)
+{
+    return value.isNumber() || value.isString();
+}
+
+}
+
+Dictionary readSettingsDictionary()
+{
+    return platform::readDictionary(settingsPath);
+}
+
+Value defaultSetting(std::string_view key)
+{
+    const SettingDefinition* definition = settingDefinition(key);
+    return definition ? valueOf(definition->defaultValue) : Value();
+}
+
+Value settingFrom(const Dictionary& settings, std::string_view key)
+{
+    auto it = settings.find(std::string(key));
+    if (it != settings.end() && isConvertible(it->second))
+        return it->second;
+    return defaultSetting(key);
+}
+
+Value readSetting(std::string_view key)
+{
+    return settingFrom(readSettingsDictionary(), key);
+}
+
+bool readBool(std::string_view key)
+{
+    return readSetting(key).boolValue();
+}
+
+int readInt(std::string_view key)
+{
+    return readSetting(key).intValue();
+}
+
+float readFloat(std::string_view key)
+{
+    return readSetting(key).floatValue();
+}
+
+std::optional<std::string> readString(std::string_view key)
+{
+    return readSetting(key).stringValue();
+}
+
+std::string readActivePill()
+{
+    Dictionary config = platform::readDictionary(configPath);
+    auto it = config.find(std::string(activePillKey));
+    if (it == config.end() || !it->second.isString())
+        return std::string(defaultActivePill);
+    return it->second.asString();
+}
+
+bool writeActivePill(const std::string& identifier)
+{
+    Dictionary config = platform::readDictionary(configPath);
+    config[std::string(activePillKey)] = Value(identifier);
+    return platform::writeDictionary(configPath, config);
+}
+
+}
