@@ -30,8 +30,19 @@ public:
     static void forget(UIView*);
     static void ensureObserver();
 
+    // A view controller began to appear or disappear; it ends at the commit.
+    static void appearanceBegan(UIViewController*);
+    static void marqueeStarted();
+    static void marqueeStopped();
+
     // Every layoutSubviews this engine has sent, for tests.
     static uint64_t passCount();
+
+private:
+    static void enqueueRoot(UIView*);
+    static void propagateUp(UIView*);
+    static void performLayout(UIView*);
+    static void layoutSubtree(UIView*);
 };
 
 // Runs a commit now: layout passes and pending appearance calls.

@@ -14,12 +14,12 @@ class UIColor : public NSObject {
 public:
     enum class Space { White, RGB };
 
-    static inline const rt::Sel<UIColor*(double, double, double, double)> sel_colorWithRed_green_blue_alpha { "colorWithRed:green:blue:alpha:" };
-    static inline const rt::Sel<UIColor*(double, double)> sel_colorWithWhite_alpha { "colorWithWhite:alpha:" };
+    static inline const rt::Sel<rt::Ref<UIColor>(double, double, double, double)> sel_colorWithRed_green_blue_alpha { "colorWithRed:green:blue:alpha:" };
+    static inline const rt::Sel<rt::Ref<UIColor>(double, double)> sel_colorWithWhite_alpha { "colorWithWhite:alpha:" };
     static inline const rt::Sel<UIColor*()> sel_whiteColor { "whiteColor" };
     static inline const rt::Sel<UIColor*()> sel_blackColor { "blackColor" };
     static inline const rt::Sel<UIColor*()> sel_clearColor { "clearColor" };
-    static inline const rt::Sel<UIColor*(double)> sel_colorWithAlphaComponent { "colorWithAlphaComponent:" };
+    static inline const rt::Sel<rt::Ref<UIColor>(double)> sel_colorWithAlphaComponent { "colorWithAlphaComponent:" };
     static inline const rt::Sel<bool(double*, double*, double*, double*)> sel_getRed_green_blue_alpha { "getRed:green:blue:alpha:" };
     static inline const rt::Sel<bool(double*, double*)> sel_getWhite_alpha { "getWhite:alpha:" };
 

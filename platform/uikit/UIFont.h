@@ -20,12 +20,12 @@ inline constexpr double UIFontWeightBlack = 0.62;
 class UIFont : public NSObject {
     RT_DECLARE_CLASS(UIFont)
 public:
-    static inline const rt::Sel<UIFont*(double)> sel_systemFontOfSize { "systemFontOfSize:" };
-    static inline const rt::Sel<UIFont*(double, double)> sel_systemFontOfSize_weight { "systemFontOfSize:weight:" };
-    static inline const rt::Sel<UIFont*(double)> sel_boldSystemFontOfSize { "boldSystemFontOfSize:" };
-    static inline const rt::Sel<UIFont*(double, double)> sel_monospacedDigitSystemFontOfSize_weight { "monospacedDigitSystemFontOfSize:weight:" };
+    static inline const rt::Sel<rt::Ref<UIFont>(double)> sel_systemFontOfSize { "systemFontOfSize:" };
+    static inline const rt::Sel<rt::Ref<UIFont>(double, double)> sel_systemFontOfSize_weight { "systemFontOfSize:weight:" };
+    static inline const rt::Sel<rt::Ref<UIFont>(double)> sel_boldSystemFontOfSize { "boldSystemFontOfSize:" };
+    static inline const rt::Sel<rt::Ref<UIFont>(double, double)> sel_monospacedDigitSystemFontOfSize_weight { "monospacedDigitSystemFontOfSize:weight:" };
     static inline const rt::Sel<double()> sel_pointSize { "pointSize" };
-    static inline const rt::Sel<UIFont*(double)> sel_fontWithSize { "fontWithSize:" };
+    static inline const rt::Sel<rt::Ref<UIFont>(double)> sel_fontWithSize { "fontWithSize:" };
 
     static rt::Ref<UIFont> systemFontOfSize(double size);
     static rt::Ref<UIFont> systemFontOfSize(double size, double weight);

@@ -25,11 +25,11 @@ struct Image;
 class UIImage : public NSObject {
     RT_DECLARE_CLASS(UIImage)
 public:
-    static inline const rt::Sel<UIImage*(std::string)> sel_imageWithContentsOfFile { "imageWithContentsOfFile:" };
+    static inline const rt::Sel<rt::Ref<UIImage>(std::string)> sel_imageWithContentsOfFile { "imageWithContentsOfFile:" };
     static inline const rt::Sel<CGSize()> sel_size { "size" };
     static inline const rt::Sel<double()> sel_scale { "scale" };
     static inline const rt::Sel<long()> sel_renderingMode { "renderingMode" };
-    static inline const rt::Sel<UIImage*(long)> sel_imageWithRenderingMode { "imageWithRenderingMode:" };
+    static inline const rt::Sel<rt::Ref<UIImage>(long)> sel_imageWithRenderingMode { "imageWithRenderingMode:" };
 
     // A path of the device (e.g. "/var/LIY/Application Support/Tavrin/Icons/up@2x.png").
     static rt::Ref<UIImage> imageWithContentsOfFile(const std::string& systemPath);

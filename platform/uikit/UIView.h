@@ -299,6 +299,10 @@ public:
     UIView();
     ~UIView() override;
 
+    // For the library's animator.
+    enum class Property { Center, Bounds, Transform, Alpha, BackgroundColor, Count };
+    struct Animation;
+
 protected:
     // Adds a subclass's own content (text, image, backdrop) to its node.
     virtual void fillRenderNode(render::Node&) const;
@@ -311,8 +315,6 @@ private:
     friend class UIWindow;
     friend class platform::LayoutEngine;
     friend class platform::ViewAnimator;
-
-    enum class Property { Center, Bounds, Transform, Alpha, BackgroundColor, Count };
 
     void applyCenter(CGPoint);
     void applyBounds(CGRect);
@@ -350,9 +352,9 @@ private:
     bool m_needsLayout { false };
     bool m_subtreeNeedsLayout { false };
     bool m_queuedForLayout { false };
+    bool m_isWindow { false };
 
     // Running animations, one slot per property.
-    struct Animation;
     std::array<std::shared_ptr<Animation>, static_cast<size_t>(Property::Count)> m_animations;
 };
 

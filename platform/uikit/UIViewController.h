@@ -83,5 +83,6 @@ private:
     rt::Weak<UIViewController> m_parent;
     std::vector<rt::Ref<UIViewController>> m_children;
     Appearance m_appearance { Appearance::Disappeared };
+    bool m_appearanceAnimated { false };
     bool m_loadingView { false };
 };

@@ -8,8 +8,8 @@
 class _UIBackdropViewSettings : public NSObject {
     RT_DECLARE_CLASS(_UIBackdropViewSettings)
 public:
-    static inline const rt::Sel<_UIBackdropViewSettings*(long, long)> sel_settingsForStyle_graphicsQuality { "settingsForStyle:graphicsQuality:" };
-    static inline const rt::Sel<_UIBackdropViewSettings*(long)> sel_settingsForStyle { "settingsForStyle:" };
+    static inline const rt::Sel<rt::Ref<_UIBackdropViewSettings>(long, long)> sel_settingsForStyle_graphicsQuality { "settingsForStyle:graphicsQuality:" };
+    static inline const rt::Sel<rt::Ref<_UIBackdropViewSettings>(long)> sel_settingsForStyle { "settingsForStyle:" };
     static inline const rt::Sel<long()> sel_style { "style" };
     static inline const rt::Sel<long()> sel_graphicsQuality { "graphicsQuality" };
     static inline const rt::Sel<double()> sel_blurRadius { "blurRadius" };
