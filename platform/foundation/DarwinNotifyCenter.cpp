@@ -5,11 +5,13 @@
 
 #include "platform/runtime/NSObject.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <pthread.h>
@@ -45,9 +47,12 @@ struct Observer {
 struct Center {
     std::mutex mutex;
     std::vector<Observer> observers;
-    // The listening socket of this process and where it lives.
+    // The listening socket of this process, where it lives, and the flag
+    // that tells its thread to stop.
     int listenFd { -1 };
+    std::string folder;
     std::string socketPath;
+    std::shared_ptr<std::atomic<bool>> stopListening;
     pid_t owner { 0 };
     int sendFd { -1 };
 };
@@ -64,7 +69,9 @@ Center& center()
             if (child.listenFd >= 0)
                 close(child.listenFd);
             child.listenFd = -1;
+            child.folder.clear();
             child.socketPath.clear();
+            child.stopListening = nullptr;
             child.owner = 0;
         });
         atexit([] {
@@ -144,7 +151,7 @@ void deliver(const std::string& name)
     }
 }
 
-void listen(int fd)
+void listen(int fd, std::shared_ptr<std::atomic<bool>> stop)
 {
     char buffer[maximumNameLength + 1];
     alignas(cmsghdr) char control[CMSG_SPACE(sizeof(ucred))];
@@ -156,6 +163,10 @@ void listen(int fd)
         message.msg_control = control;
         message.msg_controllen = sizeof control;
         ssize_t length = recvmsg(fd, &message, MSG_CMSG_CLOEXEC);
+        if (stop->load()) {
+            close(fd);
+            return;
+        }
         if (length < 0) {
             if (errno == EINTR)
                 continue;
@@ -176,14 +187,23 @@ void listen(int fd)
     }
 }
 
-// Starts listening on this process's socket, when there is a device. Called
-// with the centre's lock held.
+// Starts listening on this process's socket in the device's folder, when
+// there is a device; moves the socket when the device root has changed.
+// Called with the centre's lock held.
 void startListeningLocked()
 {
     Center& c = center();
-    if (c.listenFd >= 0)
-        return;
     auto folder = platform::devicePath(socketFolder);
+    if (c.listenFd >= 0) {
+        if (folder && *folder == c.folder)
+            return;
+        c.stopListening->store(true);
+        shutdown(c.listenFd, SHUT_RDWR);
+        unlink(c.socketPath.c_str());
+        c.listenFd = -1;
+        c.folder.clear();
+        c.socketPath.clear();
+    }
     if (!folder || !createDirectories(*folder))
         return;
     std::string file = std::to_string(getpid()) + ".sock";
@@ -202,9 +222,11 @@ void startListeningLocked()
         return;
     }
     c.listenFd = fd;
+    c.folder = *folder;
     c.socketPath = path;
     c.owner = getpid();
-    std::thread(listen, fd).detach();
+    c.stopListening = std::make_shared<std::atomic<bool>>(false);
+    std::thread(listen, fd, c.stopListening).detach();
 }
 
 void postToOtherProcesses(const std::string& name)

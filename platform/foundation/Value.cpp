@@ -3,11 +3,14 @@
 #include "NSNumber.h"
 #include "NSString.h"
 
+#include "platform/runtime/Class.h"
+
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <locale.h>
+#include <ostream>
 
 namespace {
 
@@ -251,6 +254,49 @@ std::optional<std::string> Value::stringValue() const
 bool Value::operator==(const Value& other) const
 {
     return m_storage == other.m_storage;
+}
+
+std::ostream& operator<<(std::ostream& out, const Value& value)
+{
+    switch (value.type()) {
+    case Value::Type::Null:
+        return out << "null";
+    case Value::Type::Bool:
+        return out << (value.asBool() ? "true" : "false");
+    case Value::Type::Integer:
+        return out << value.asInteger();
+    case Value::Type::Real:
+        return out << platform::realText(value.asReal());
+    case Value::Type::String:
+        return out << '"' << value.asString() << '"';
+    case Value::Type::Data:
+        return out << "<" << value.asData().size() << " bytes>";
+    case Value::Type::Date:
+        return out << "date(" << platform::realText(value.asDate()) << ")";
+    case Value::Type::Array: {
+        out << "(";
+        const char* separator = "";
+        for (const auto& item : value.asArray()) {
+            out << separator << item;
+            separator = ", ";
+        }
+        return out << ")";
+    }
+    case Value::Type::Dictionary: {
+        out << "{";
+        const char* separator = "";
+        for (const auto& [key, item] : value.asDictionary()) {
+            out << separator << key << " = " << item;
+            separator = "; ";
+        }
+        return out << "}";
+    }
+    case Value::Type::Object: {
+        rt::Object* object = value.object().get();
+        return out << "<" << (object && object->isa() ? object->isa()->name() : std::string("object")) << ">";
+    }
+    }
+    return out;
 }
 
 namespace platform {

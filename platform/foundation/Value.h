@@ -20,6 +20,7 @@
 #include "platform/runtime/Object.h"
 
 #include <cstdint>
+#include <iosfwd>
 #include <map>
 #include <optional>
 #include <string>
@@ -169,6 +170,10 @@ public:
 private:
     std::variant<std::monostate, bool, int64_t, double, std::string, Data, Date, Array, Dictionary, rt::Ref<rt::Object>> m_storage;
 };
+
+// A readable form for logs and test failures, close to the platform's
+// description of property lists.
+std::ostream& operator<<(std::ostream&, const Value&);
 
 namespace platform {
 

@@ -1,0 +1,279 @@
+#include "platform/foundation/PropertyList.h"
+
+#include "support/TemporaryDeviceRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <plist/plist.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using tavrin::test::TemporaryDeviceRoot;
+
+constexpr const char* settingsPath = "/var/jb/vmo/Library/Preferences/com.hollowmere.TavrinPrefs.plist";
+
+const char* const xmlSettings = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0">
+<dict>
+	<key>enable</key><false/>
+	<key>pillPosition</key><integer>-2</integer>
+	<key>xInset</key><real>18.5</real>
+	<key>textColor</key><string>#FF0000</string>
+	<key>list</key><array><string>a</string><integer>1</integer></array>
+	<key>when</key><date>2024-03-05T09:05:00Z</date>
+	<key>bytes</key><data>AAEC</data>
+</dict>
+</plist>
+)";
+
+std::string toBinary(const char* xml)
+{
+    plist_t root = nullptr;
+    plist_from_memory(xml, uint32_t(strlen(xml)), &root);
+    char* bytes = nullptr;
+    uint32_t length = 0;
+    plist_to_bin(root, &bytes, &length);
+    std::string result(bytes, length);
+    plist_to_bin_free(bytes);
+    plist_free(root);
+    return result;
+}
+
+void expectSettings(const Dictionary& settings)
+{
+    EXPECT_EQ(platform::valueForKey(settings, "enable"), Value(false));
+    EXPECT_EQ(platform::valueForKey(settings, "pillPosition"), Value(-2));
+    EXPECT_EQ(platform::valueForKey(settings, "xInset"), Value(18.5));
+    EXPECT_EQ(platform::valueForKey(settings, "textColor"), Value("#FF0000"));
+    EXPECT_EQ(platform::valueForKey(settings, "list"), Value(Array { "a", 1 }));
+    EXPECT_EQ(platform::valueForKey(settings, "when"), Value::date(1709629500.0));
+    EXPECT_EQ(platform::valueForKey(settings, "bytes"), Value(Value::Data { 0, 1, 2 }));
+}
+
+std::string deeplyNestedXml(int depth)
+{
+    std::string xml = "<plist>";
+    for (int i = 0; i < depth; ++i)
+        xml += "<array>";
+    for (int i = 0; i < depth; ++i)
+        xml += "</array>";
+    return xml + "</plist>";
+}
+
+// A binary list whose objects are each an array holding the next one.
+std::string deeplyNestedBinary(uint32_t depth)
+{
+    std::string bytes = "bplist00";
+    std::vector<uint32_t> offsets;
+    for (uint32_t i = 0; i < depth; ++i) {
+        offsets.push_back(uint32_t(bytes.size()));
+        if (i + 1 == depth) {
+            bytes += char(0xA0);
+            break;
+        }
+        bytes += char(0xA1);
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes += char((i + 1) >> shift);
+    }
+    uint64_t tableOffset = bytes.size();
+    for (uint32_t offset : offsets) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes += char(offset >> shift);
+    }
+    std::string trailer(32, '\0');
+    trailer[6] = 4;
+    trailer[7] = 4;
+    for (int i = 0; i < 8; ++i) {
+        trailer[8 + i] = char(uint64_t(depth) >> (56 - 8 * i));
+        trailer[24 + i] = char(tableOffset >> (56 - 8 * i));
+    }
+    return bytes + trailer;
+}
+
+// Forty arrays, each holding the next one twice: 2^40 nodes once expanded.
+std::string exponentialBinary()
+{
+    const uint8_t count = 40;
+    std::string bytes = "bplist00";
+    std::vector<uint8_t> offsets;
+    for (uint8_t i = 0; i < count; ++i) {
+        offsets.push_back(uint8_t(bytes.size()));
+        if (i + 1 == count) {
+            bytes += char(0xA0);
+        } else {
+            bytes += char(0xA2);
+            bytes += char(i + 1);
+            bytes += char(i + 1);
+        }
+    }
+    uint8_t tableOffset = uint8_t(bytes.size());
+    for (uint8_t offset : offsets)
+        bytes += char(offset);
+    std::string trailer(32, '\0');
+    trailer[6] = 1;
+    trailer[7] = 1;
+    trailer[15] = char(count);
+    trailer[31] = char(tableOffset);
+    return bytes + trailer;
+}
+
+TEST(PropertyList, ReadsXmlAndBinaryAlike)
+{
+    TemporaryDeviceRoot device;
+    device.writeFile(settingsPath, xmlSettings);
+    expectSettings(platform::readDictionary(settingsPath));
+
+    device.writeFile(settingsPath, toBinary(xmlSettings));
+    expectSettings(platform::readDictionary(settingsPath));
+}
+
+TEST(PropertyList, IntegersReadAsSigned64Bit)
+{
+    TemporaryDeviceRoot device;
+    device.writeFile("/p.plist", "<plist><dict><key>min</key><integer>-9223372036854775808</integer>"
+                                 "<key>max</key><integer>9223372036854775807</integer></dict></plist>");
+    Dictionary numbers = platform::readDictionary("/p.plist");
+    EXPECT_EQ(platform::valueForKey(numbers, "min").asInteger(), INT64_MIN);
+    EXPECT_EQ(platform::valueForKey(numbers, "max").asInteger(), INT64_MAX);
+}
+
+TEST(PropertyList, BadFilesReadAsAnEmptyDictionary)
+{
+    TemporaryDeviceRoot device;
+    std::string binary = toBinary(xmlSettings);
+    struct Case {
+        const char* label;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        { "empty", "" },
+        { "garbage", "not a property list at all" },
+        { "truncated XML", std::string(xmlSettings).substr(0, strlen(xmlSettings) / 2) },
+        { "truncated binary", binary.substr(0, binary.size() - 10) },
+        { "array root", "<plist><array><string>enable</string></array></plist>" },
+        { "string root", "<plist><string>enable</string></plist>" },
+        { "binary header only", "bplist00" },
+        { "deep XML nesting", deeplyNestedXml(200000) },
+        { "deep binary nesting", deeplyNestedBinary(100000) },
+        { "binary with exponential sharing", exponentialBinary() },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        device.writeFile(settingsPath, c.bytes);
+        EXPECT_TRUE(platform::readDictionary(settingsPath).empty());
+    }
+    EXPECT_EQ(platform::readPropertyList(settingsPath), std::nullopt);
+    // The array root is still a property list, only not a dictionary.
+    device.writeFile(settingsPath, cases[4].bytes);
+    EXPECT_TRUE(platform::readPropertyList(settingsPath)->isArray());
+}
+
+TEST(PropertyList, EveryTruncationOfABinaryFileIsRefusedOrRead)
+{
+    std::string binary = toBinary(xmlSettings);
+    // No prefix may crash the reader; none is a whole list either.
+    for (size_t length = 0; length < binary.size(); ++length)
+        EXPECT_EQ(platform::parsePropertyList(binary.data(), length), std::nullopt) << length;
+    EXPECT_NE(platform::parsePropertyList(binary.data(), binary.size()), std::nullopt);
+}
+
+TEST(PropertyList, MissingUnreadableAndHugeFilesReadAsEmpty)
+{
+    TemporaryDeviceRoot device;
+    EXPECT_TRUE(platform::readDictionary(settingsPath).empty());
+
+    // A folder or a FIFO in the file's place is not read (and must not block).
+    std::filesystem::create_directories(device.hostPath(settingsPath));
+    EXPECT_TRUE(platform::readDictionary(settingsPath).empty());
+    std::filesystem::remove(device.hostPath(settingsPath));
+    ASSERT_EQ(mkfifo(device.hostPath(settingsPath).c_str(), 0644), 0);
+    EXPECT_TRUE(platform::readDictionary(settingsPath).empty());
+    std::filesystem::remove(device.hostPath(settingsPath));
+
+    // A file above the size cap is refused without being parsed.
+    device.writeFile(settingsPath, xmlSettings);
+    std::filesystem::resize_file(device.hostPath(settingsPath), platform::maximumPropertyListSize + 1);
+    EXPECT_TRUE(platform::readDictionary(settingsPath).empty());
+
+    if (geteuid() != 0) {
+        device.writeFile(settingsPath, xmlSettings);
+        chmod(device.hostPath(settingsPath).c_str(), 0);
+        EXPECT_TRUE(platform::readDictionary(settingsPath).empty());
+    }
+}
+
+TEST(PropertyList, PathsOutsideTheDeviceAreNeitherReadNorWritten)
+{
+    TemporaryDeviceRoot device;
+    std::string outside = std::filesystem::path(device.root()).parent_path() / "outside-device.plist";
+    EXPECT_FALSE(platform::writeDictionary("/../outside-device.plist", { { "a", 1 } }));
+    EXPECT_FALSE(std::filesystem::exists(outside));
+    EXPECT_TRUE(platform::readDictionary("/../../etc/passwd").empty());
+}
+
+TEST(PropertyList, WritesRoundTripAndCreateFolders)
+{
+    TemporaryDeviceRoot device;
+    Dictionary settings {
+        { "enable", true },
+        { "pillPosition", 2 },
+        { "xInset", 18.667 },
+        { "textColor", "#00FF00" },
+        { "nested", Dictionary { { "list", Array { 1, 2.5, "x" } } } },
+        // XML keeps whole seconds of a date.
+        { "when", Value::date(1709629500.0) },
+        { "skipped", Value() },
+    };
+    ASSERT_TRUE(platform::writeDictionary(settingsPath, settings));
+    Dictionary read = platform::readDictionary(settingsPath);
+    settings.erase("skipped");
+    EXPECT_EQ(read, settings);
+    EXPECT_NE(device.readFile(settingsPath).find("<?xml"), std::string::npos);
+}
+
+TEST(PropertyList, AFailedWriteLeavesThePreviousFileWhole)
+{
+    TemporaryDeviceRoot device;
+    ASSERT_TRUE(platform::writeDictionary(settingsPath, { { "activePill", "com.hollowmere.Tavrin.TimePill" } }));
+    std::string before = device.readFile(settingsPath);
+
+    // The new content cannot be written in full (as when the disk is full).
+    Dictionary large { { "activePill", "com.hollowmere.Tavrin.DatePill" }, { "padding", std::string(1 << 20, 'x') } };
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit saved;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &small);
+    bool written = platform::writeDictionary(settingsPath, large);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, SIG_DFL);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(device.readFile(settingsPath), before);
+    // No temporary file is left beside it.
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(device.hostPath(settingsPath)).parent_path()))
+        ++files;
+    EXPECT_EQ(files, 1u);
+
+    // A folder where the file should be cannot be replaced either.
+    std::filesystem::create_directories(device.hostPath("/folder.plist"));
+    EXPECT_FALSE(platform::writeDictionary("/folder.plist", { { "a", 1 } }));
+    EXPECT_TRUE(std::filesystem::is_directory(device.hostPath("/folder.plist")));
+
+    if (geteuid() != 0) {
+        chmod(std::filesystem::path(device.hostPath(settingsPath)).parent_path().c_str(), 0555);
+        EXPECT_FALSE(platform::writeDictionary(settingsPath, large));
+        EXPECT_EQ(device.readFile(settingsPath), before);
+        chmod(std::filesystem::path(device.hostPath(settingsPath)).parent_path().c_str(), 0755);
+    }
+}
+
+}
