@@ -133,7 +133,7 @@ void TavrinContentModule::pillDataNotificationFired()
 void TavrinContentModule::applyStatusBarStyleNotification()
 {
     auto foreground = rt::send(TavrinPillContainer::sharedInstance(), TavrinPillContainer::sel_foregroundColor);
-    bool white = foreground && rt::send(foreground.get(), NSObject::sel_isEqual, static_cast<rt::Object*>(UIColor::whiteColor().get()));
+    bool white = foreground && rt::send(foreground.get(), NSObject::sel_isEqual, static_cast<rt::Object*>(UIColor::whiteColor()));
     rt::send(this, sel_setDarkModeEnabled, white);
 }
 

@@ -33,7 +33,7 @@ void TavrinPillContainerViewController::frontMostApplicationChanged()
         namespace sb = tavrin::springboard;
         if (sb::isCoverSheetPushedAway() && !sb::isShowingHomescreen()) {
             auto front = sb::frontMostApplicationBundleIdentifier();
-            if (front && SparkAppList::doesIdentifier(tavrin::blacklistIdentifier, tavrin::blacklistKey, *front)) {
+            if (front && SparkAppList::doesIdentifier(std::string(tavrin::blacklistIdentifier), std::string(tavrin::blacklistKey), *front)) {
                 rt::send(self->m_containerView.get(), UIView::sel_setHidden, true);
                 return;
             }

@@ -12,6 +12,7 @@
 #include "platform/uikit/UISwipeGestureRecognizer.h"
 #include "platform/uikit/UITapGestureRecognizer.h"
 #include "platform/uikit/_UIBackdropView.h"
+#include "platform/uikit/_UIBackdropViewSettings.h"
 
 namespace {
 

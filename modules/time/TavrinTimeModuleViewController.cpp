@@ -3,6 +3,7 @@
 #include "framework/TavrinNotifications.h"
 #include "framework/TavrinPillContainer.h"
 #include "framework/TavrinSettings.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSCalendar.h"
 #include "platform/foundation/NSDateFormatter.h"
@@ -146,10 +147,10 @@ void TavrinTimeModuleViewController::updateDate()
 void TavrinTimeModuleViewController::setDarkModeEnabled(bool enabled)
 {
     rt::sendSuper(this, classObject(), TavrinContentModule::sel_setDarkModeEnabled, enabled);
-    auto colour = enabled ? UIColor::whiteColor() : UIColor::blackColor();
-    m_timeLabel->setTextColor(colour.get());
+    UIColor* colour = enabled ? UIColor::whiteColor() : UIColor::blackColor();
+    m_timeLabel->setTextColor(colour);
     if (m_dateLabel)
-        m_dateLabel->setTextColor(colour.get());
+        m_dateLabel->setTextColor(colour);
 }
 
 void TavrinTimeModuleViewController::viewWillLayoutSubviews()
