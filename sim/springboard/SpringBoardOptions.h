@@ -1,0 +1,38 @@
+#pragma once
+
+// The command line of the SpringBoard process, as the device supervisor
+// starts it:
+//
+//   springboard --device-root DIR [--os 14.0] [--width 390] [--height 844]
+//               [--scale 3] [--idiom phone|pad] [--locale en_US]
+//               [--timezone UTC] [--time SECONDS | --now LOCAL-DATE-TIME]
+//               [--clock manual|real] [--control-fd N]
+//
+// --time is seconds since 1970; --now a local date-time in the time zone.
+// Without --control-fd the process serves its standard input and output.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+struct SpringBoardOptions {
+    std::string deviceRoot;
+    std::string os { "14.0" };
+    double width { 390 };
+    double height { 844 };
+    double scale { 3 };
+    std::string idiom { "phone" };
+    std::string locale { "en_US" };
+    std::string timeZone { "UTC" };
+    std::optional<double> time;
+    std::optional<std::string> now;
+    bool manualClock { true };
+    int controlFD { -1 };
+
+    // False with a message for an unknown option or a bad value.
+    bool parse(const std::vector<std::string>& arguments, std::string& error);
+};
+
+}

@@ -1,0 +1,217 @@
+#include "sim/springboard/StateDumper.h"
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/DeviceRoot.h"
+#include "platform/foundation/NSDateFormatter.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/springboard/AudioServices.h"
+#include "platform/springboard/ProductMessages.h"
+#include "platform/springboard/SBLockScreenManager.h"
+#include "platform/springboard/SpringBoard.h"
+#include "platform/uikit/UILabel.h"
+#include "platform/uikit/UIScreen.h"
+#include "platform/uikit/UIView.h"
+#include "platform/uikit/UIViewController.h"
+#include "sim/state/PropertyListJson.h"
+
+#include <cmath>
+
+namespace sim {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* configPath = "/var/jb/vmo/Library/Preferences/com.hollowmere.tavrin.config.plist";
+constexpr long platterTag = 23;
+
+json rectJson(CGRect rect)
+{
+    return json::array({ rect.origin.x, rect.origin.y, rect.size.width, rect.size.height });
+}
+
+// A view's frame in screen points: its model frame carried out of every
+// superview, windows included.
+CGRect screenFrame(UIView* view)
+{
+    UIView* superview = view->superview();
+    if (!superview)
+        return view->frame();
+    return superview->convertRect(view->frame(), nullptr);
+}
+
+json optionalString(const std::optional<std::string>& text)
+{
+    return text ? json(*text) : json(nullptr);
+}
+
+UIView* asView(const rt::Ref<rt::Object>& object)
+{
+    return rt::cast<UIView>(object.get());
+}
+
+// The identifier of the pill view controller that owns a view, if any.
+std::optional<std::string> pillIdentifier(UIView* view)
+{
+    UIViewController* controller = rt::send(view, UIView::sel__viewControllerForAncestor);
+    if (!controller || controller->view() != view)
+        return std::nullopt;
+    return platform::sendForString(controller, "identifier");
+}
+
+bool isShown(UIView* view)
+{
+    return !view->isHidden() && view->alpha() >= 0.01;
+}
+
+// Texts of the labels that show in a view, depth first, in subview order;
+// hidden, transparent and empty labels are left out.
+void collectTexts(UIView* view, json& texts)
+{
+    if (!isShown(view))
+        return;
+    if (auto* label = rt::cast<UILabel>(view); label && !label->text().empty())
+        texts.push_back(label->text());
+    for (const auto& subview : view->subviews())
+        collectTexts(subview.get(), texts);
+}
+
+json viewTexts(UIView* view)
+{
+    json texts = json::array();
+    collectTexts(view, texts);
+    return texts;
+}
+
+json moduleIdentifiers()
+{
+    json identifiers = json::array();
+    auto registry = platform::sharedInstanceOfClassNamed("TavrinModuleInstanceManager");
+    for (const auto& instance : platform::sendForObjects(registry.get(), "moduleInstances")) {
+        auto metadata = platform::sendForObject(instance.get(), "metadata");
+        if (auto identifier = platform::sendForString(metadata.get(), "identifier"))
+            identifiers.push_back(*identifier);
+    }
+    return identifiers;
+}
+
+struct ContainerParts {
+    json container;
+    json pill;
+    json platter;
+};
+
+ContainerParts dumpContainer(rt::Object* container)
+{
+    ContainerParts parts { nullptr, nullptr, nullptr };
+    if (!container)
+        return parts;
+    json state;
+    state["primary"] = optionalString(platform::sendForString(container, "primaryPillIdentifier"));
+    state["temporary"] = optionalString(platform::sendForString(container, "temporaryPillIdentifier"));
+    state["active"] = optionalString(platform::sendForString(container, "activePillIdentifier"));
+    state["editing"] = platform::sendForBool(container, "editing").value_or(false);
+    bool presentingPlatter = platform::sendForBool(container, "presentingPlatter").value_or(false);
+    state["presentingPlatter"] = presentingPlatter;
+
+    UIView* view = asView(platform::sendForObject(container, "view"));
+    auto containerViewObject = platform::sendForObject(container, "containerView");
+    auto platterViewObject = platform::sendForObject(container, "platterView");
+    UIView* containerView = asView(containerViewObject);
+    UIView* platterView = asView(platterViewObject);
+
+    if (view) {
+        CGAffineTransform transform = view->transform();
+        state["view"] = { { "frame", rectJson(screenFrame(view)) }, { "hidden", view->isHidden() },
+            { "rotation", std::atan2(transform.b, transform.a) } };
+    } else {
+        state["view"] = nullptr;
+    }
+
+    state["pills"] = json::array();
+    if (containerView) {
+        state["containerView"] = { { "frame", rectJson(screenFrame(containerView)) }, { "hidden", containerView->isHidden() },
+            { "alpha", containerView->alpha() }, { "scale", scaleOf(containerView->transform()) } };
+        for (const auto& subview : containerView->subviews()) {
+            auto identifier = pillIdentifier(subview.get());
+            if (!identifier)
+                continue;
+            state["pills"].push_back(*identifier);
+            if (parts.pill.is_null()) {
+                parts.pill = { { "identifier", *identifier }, { "texts", viewTexts(subview.get()) },
+                    { "frame", rectJson(screenFrame(subview.get())) }, { "hidden", !isShown(subview.get()) } };
+            }
+        }
+    } else {
+        state["containerView"] = nullptr;
+    }
+
+    state["candidates"] = json::array();
+    if (view) {
+        for (const auto& subview : view->subviews()) {
+            if (subview.get() == containerView || subview.get() == platterView || !isShown(subview.get()))
+                continue;
+            if (auto identifier = pillIdentifier(subview.get()))
+                state["candidates"].push_back({ { "identifier", *identifier }, { "frame", rectJson(screenFrame(subview.get())) } });
+        }
+    }
+
+    if (presentingPlatter && platterView) {
+        UIView* platter = nullptr;
+        for (const auto& subview : platterView->subviews()) {
+            if (subview->tag() == platterTag)
+                platter = subview.get();
+        }
+        if (platter)
+            parts.platter = { { "frame", rectJson(screenFrame(platter)) }, { "texts", viewTexts(platter) } };
+    }
+    parts.container = std::move(state);
+    return parts;
+}
+
+}
+
+std::string deviceLocalDateTime()
+{
+    auto formatter = create<NSDateFormatter>();
+    formatter->setLocale("en_US_POSIX");
+    formatter->setDateFormat("yyyy-MM-dd'T'HH:mm:ss.SSS");
+    // Rounded to the millisecond, so that a clock a hair before a second shows that second.
+    return formatter->stringFromDate(std::floor(platform::now() * 1000 + 0.5) / 1000);
+}
+
+json dumpDeviceState(const DeviceDescription& device)
+{
+    json state;
+    state["now"] = deviceLocalDateTime();
+    state["time"] = platform::now();
+    state["os"] = device.os;
+    CGRect bounds = UIScreen::mainScreen()->bounds();
+    state["screen"] = { { "width", bounds.size.width }, { "height", bounds.size.height }, { "scale", UIScreen::mainScreen()->scale() } };
+
+    auto container = platform::sharedInstanceOfClassNamed("TavrinPillContainerViewController");
+    state["modules"] = container ? moduleIdentifiers() : json::array();
+    auto configHost = platform::devicePath(configPath);
+    state["config"] = configHost ? propertyListFileAsJson(*configHost) : json::object();
+
+    auto parts = dumpContainer(container.get());
+    state["container"] = std::move(parts.container);
+    state["pill"] = std::move(parts.pill);
+    state["platter"] = std::move(parts.platter);
+
+    json sounds = json::array();
+    for (uint32_t sound : platform::playedSystemSounds())
+        sounds.push_back(sound);
+    state["sounds"] = std::move(sounds);
+
+    if (auto* springBoard = SpringBoard::sharedApplication()) {
+        auto front = springBoard->accessibilityFrontMostApplication();
+        state["springboard"] = { { "orientation", springBoard->activeInterfaceOrientation() },
+            { "locked", SBLockScreenManager::sharedInstance()->isUILocked() },
+            { "showingHomescreen", springBoard->isShowingHomescreen() },
+            { "frontApplication", optionalString(platform::sendForString(front.get(), "bundleIdentifier")) } };
+    }
+    return state;
+}
+
+}

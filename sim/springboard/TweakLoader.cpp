@@ -1,0 +1,77 @@
+#include "sim/springboard/TweakLoader.h"
+
+#include "platform/foundation/DeviceRoot.h"
+#include "platform/foundation/PropertyList.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <dlfcn.h>
+#include <filesystem>
+
+namespace sim {
+
+namespace {
+
+constexpr const char* frameworkPath = "/var/LIY/Frameworks/TavrinFramework.framework/TavrinFramework";
+constexpr const char* injectionFolder = "/var/LIY/TweakInject";
+
+bool load(const std::string& systemPath)
+{
+    auto hostPath = platform::devicePath(systemPath);
+    if (!hostPath) {
+        std::fprintf(stderr, "springboard: refused to load %s: outside the device\n", systemPath.c_str());
+        return false;
+    }
+    if (!dlopen(hostPath->c_str(), RTLD_NOW | RTLD_GLOBAL)) {
+        const char* message = dlerror();
+        std::fprintf(stderr, "springboard: cannot load %s: %s\n", systemPath.c_str(), message ? message : "unknown error");
+        return false;
+    }
+    return true;
+}
+
+bool filterMatches(const Dictionary& configuration, const std::string& bundleIdentifier)
+{
+    const Value& filter = configuration.count("Filter") ? configuration.at("Filter") : Value();
+    if (!filter.isDictionary() || !filter.asDictionary().count("Bundles"))
+        return false;
+    const Value& bundles = filter.asDictionary().at("Bundles");
+    for (const auto& bundle : bundles.asArray()) {
+        if (bundle.isString() && bundle.asString() == bundleIdentifier)
+            return true;
+    }
+    return false;
+}
+
+}
+
+std::vector<std::string> loadInjectedLibraries(const std::string& bundleIdentifier)
+{
+    std::vector<std::string> loaded;
+    if (auto framework = platform::devicePath(frameworkPath); framework && std::filesystem::exists(*framework)) {
+        if (load(frameworkPath))
+            loaded.push_back(frameworkPath);
+    }
+
+    auto folder = platform::devicePath(injectionFolder);
+    std::error_code error;
+    if (!folder || !std::filesystem::is_directory(*folder, error))
+        return loaded;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(*folder, error)) {
+        if (entry.path().extension() == ".plist")
+            names.push_back(entry.path().stem().string());
+    }
+    std::sort(names.begin(), names.end());
+    for (const auto& name : names) {
+        std::string configurationPath = std::string(injectionFolder) + "/" + name + ".plist";
+        if (!filterMatches(platform::readDictionary(configurationPath), bundleIdentifier))
+            continue;
+        std::string library = std::string(injectionFolder) + "/" + name + ".so";
+        if (load(library))
+            loaded.push_back(library);
+    }
+    return loaded;
+}
+
+}

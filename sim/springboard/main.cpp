@@ -1,0 +1,95 @@
+// The SpringBoard process of the simulated device. The device supervisor
+// starts it with the device's description (see SpringBoardOptions.h); it sets
+// the platform up, launches SpringBoard, injects the libraries of the loader
+// configuration, shows the windows, runs until idle, then serves the control
+// channel (see ControlServer.h).
+
+#include "platform/foundation/DeviceLocale.h"
+#include "platform/foundation/DeviceRoot.h"
+#include "platform/foundation/NSRunLoop.h"
+#include "platform/foundation/ProcessInfo.h"
+#include "platform/springboard/SpringBoard.h"
+#include "platform/uikit/UIDevice.h"
+#include "platform/uikit/UIScreen.h"
+#include "sim/springboard/ControlServer.h"
+#include "sim/springboard/SpringBoardOptions.h"
+#include "sim/springboard/TweakLoader.h"
+
+#include <chrono>
+#include <clocale>
+#include <cstdio>
+#include <csignal>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* bundleIdentifier = "com.apple.springboard";
+
+double wallClockNow()
+{
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    std::setlocale(LC_NUMERIC, "C");
+    std::signal(SIGPIPE, SIG_IGN);
+
+    sim::SpringBoardOptions options;
+    std::string error;
+    if (!options.parse(std::vector<std::string>(argv + 1, argv + argc), error)) {
+        std::fprintf(stderr, "springboard: %s\n", error.c_str());
+        return 2;
+    }
+
+    platform::setDeviceRoot(options.deviceRoot);
+    if (!platform::setOperatingSystemVersion(options.os)) {
+        std::fprintf(stderr, "springboard: bad OS version %s\n", options.os.c_str());
+        return 2;
+    }
+    platform::setMainBundleIdentifier(bundleIdentifier);
+    platform::configureScreen(options.width, options.height, options.scale);
+    platform::setUserInterfaceIdiom(options.idiom == "pad" ? UIUserInterfaceIdiomPad : UIUserInterfaceIdiomPhone);
+    platform::setDeviceLocale(options.locale);
+    if (!platform::setDeviceTimeZone(options.timeZone)) {
+        std::fprintf(stderr, "springboard: unknown time zone %s\n", options.timeZone.c_str());
+        return 2;
+    }
+
+    double start = wallClockNow();
+    if (options.time) {
+        start = *options.time;
+    } else if (options.now) {
+        auto parsed = platform::parseLocalDateTime(*options.now);
+        if (!parsed) {
+            std::fprintf(stderr, "springboard: bad date-time %s\n", options.now->c_str());
+            return 2;
+        }
+        start = *parsed;
+    }
+    NSRunLoop* runLoop = NSRunLoop::mainRunLoop();
+    if (options.manualClock)
+        runLoop->useManualClock(start);
+    else
+        runLoop->useRealClock();
+
+    SpringBoard* springBoard = SpringBoard::launch();
+    sim::loadInjectedLibraries(bundleIdentifier);
+    springBoard->showWindows();
+    runLoop->runUntilIdle();
+
+    int inputFD = options.controlFD >= 0 ? options.controlFD : STDIN_FILENO;
+    int outputFD = options.controlFD >= 0 ? options.controlFD : STDOUT_FILENO;
+    sim::ControlServer server(options.os);
+    if (options.manualClock)
+        server.serveManual(inputFD, outputFD);
+    else
+        server.serveReal(inputFD, outputFD);
+    std::fflush(nullptr);
+    // Objects of the product live for the life of the process; leave without
+    // running their destructors, as the device does when it kills a process.
+    _exit(0);
+}

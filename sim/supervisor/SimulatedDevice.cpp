@@ -1,0 +1,145 @@
+#include "sim/supervisor/SimulatedDevice.h"
+
+#include "platform/foundation/PropertyList.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace sim {
+
+namespace {
+
+constexpr const char* socketPath = "/var/run/supervisor.sock";
+constexpr const char* requestPath = "/var/run/sbreload.request";
+
+// Copies a tree; links are followed, so the device holds files of its own.
+bool copyTree(const fs::path& from, const fs::path& to, std::string& error)
+{
+    std::error_code code;
+    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing, code);
+    if (code) {
+        error = "cannot install " + from.string() + ": " + code.message();
+        return false;
+    }
+    return true;
+}
+
+}
+
+SimulatedDevice::~SimulatedDevice()
+{
+    if (m_socket >= 0)
+        ::close(m_socket);
+    if (!m_root.empty()) {
+        if (std::getenv("TAVRIN_KEEP_DEVICE")) {
+            std::fprintf(stderr, "tavrin-sim: device kept at %s\n", m_root.c_str());
+        } else {
+            std::error_code code;
+            fs::remove_all(m_root, code);
+        }
+    }
+}
+
+bool SimulatedDevice::create(const fs::path& image, const fs::path& restartProgram, std::string& error)
+{
+    std::error_code code;
+    fs::path base = fs::temp_directory_path(code);
+    if (code)
+        base = "/tmp";
+    std::string pattern = (base / "tavrin-device-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) {
+        error = "cannot create a device root in " + base.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    m_root = fs::canonical(pattern, code);
+    if (code)
+        m_root = pattern;
+
+    if (fs::is_directory(image, code) && !copyTree(image, m_root, error))
+        return false;
+    fs::create_directories(hostPath("/var/bin"), code);
+    fs::create_directories(hostPath("/var/run"), code);
+    if (fs::exists(restartProgram, code)) {
+        fs::copy_file(restartProgram, hostPath("/var/bin/sbreload"), fs::copy_options::overwrite_existing, code);
+        if (code) {
+            error = "cannot install sbreload: " + code.message();
+            return false;
+        }
+    }
+
+    // The restart program's datagrams; a root too deep for a socket address
+    // leaves only the request file, which works as well.
+    std::string address = hostPath(socketPath).string();
+    sockaddr_un un {};
+    un.sun_family = AF_UNIX;
+    if (address.size() < sizeof un.sun_path) {
+        std::memcpy(un.sun_path, address.c_str(), address.size() + 1);
+        m_socket = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (m_socket >= 0 && ::bind(m_socket, reinterpret_cast<sockaddr*>(&un), sizeof un) != 0) {
+            ::close(m_socket);
+            m_socket = -1;
+        }
+    }
+    return true;
+}
+
+fs::path SimulatedDevice::hostPath(const std::string& systemPath) const
+{
+    return m_root / fs::path(systemPath).relative_path();
+}
+
+bool SimulatedDevice::writeKey(const std::string& systemPath, const std::string& key, const std::optional<Value>& value, std::string& error)
+{
+    fs::path path = hostPath(systemPath);
+    std::error_code code;
+    fs::create_directories(path.parent_path(), code);
+    Dictionary dictionary = platform::readDictionaryAtHostPath(path.string());
+    if (value)
+        dictionary[key] = *value;
+    else
+        dictionary.erase(key);
+    if (!platform::writeDictionaryAtHostPath(path.string(), dictionary)) {
+        error = "cannot write " + systemPath;
+        return false;
+    }
+    return true;
+}
+
+bool SimulatedDevice::installFile(const fs::path& source, const std::string& systemPath, std::string& error)
+{
+    std::error_code code;
+    if (!fs::is_regular_file(source, code)) {
+        error = "no such file: " + source.string();
+        return false;
+    }
+    fs::path path = hostPath(systemPath);
+    fs::create_directories(path.parent_path(), code);
+    fs::copy_file(source, path, fs::copy_options::overwrite_existing, code);
+    if (code) {
+        error = "cannot install " + source.string() + ": " + code.message();
+        return false;
+    }
+    return true;
+}
+
+bool SimulatedDevice::takeRestartRequest()
+{
+    bool requested = false;
+    if (m_socket >= 0) {
+        char buffer[256];
+        while (::recv(m_socket, buffer, sizeof buffer, MSG_DONTWAIT) >= 0)
+            requested = true;
+    }
+    std::error_code code;
+    if (fs::remove(hostPath(requestPath), code))
+        requested = true;
+    return requested;
+}
+
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+// A device's file system as its supervisor keeps it: a fresh temporary root
+// with the built product installed (a copy of the build's device image, so
+// that nothing in the device links out of it), the restart program at
+// /var/bin/sbreload, and the supervisor's socket at /var/run/supervisor.sock
+// on which that program asks for a restart. The root is removed when the
+// device goes away, unless TAVRIN_KEEP_DEVICE is set.
+
+#include "platform/foundation/Value.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace sim {
+
+class SimulatedDevice {
+public:
+    SimulatedDevice() = default;
+    ~SimulatedDevice();
+    SimulatedDevice(const SimulatedDevice&) = delete;
+    SimulatedDevice& operator=(const SimulatedDevice&) = delete;
+
+    // Creates the root and installs the image and the restart program; an
+    // image folder that does not exist installs nothing of the product.
+    bool create(const std::filesystem::path& image, const std::filesystem::path& restartProgram, std::string& error);
+
+    const std::filesystem::path& root() const { return m_root; }
+    // The host path of a system path ("/var/jb/...").
+    std::filesystem::path hostPath(const std::string& systemPath) const;
+
+    // Sets (or, with nullopt, removes) one key of a property-list file of the
+    // device, creating the file and its folders when needed.
+    bool writeKey(const std::string& systemPath, const std::string& key, const std::optional<Value>& value, std::string& error);
+    // Installs a file of the host verbatim at a system path.
+    bool installFile(const std::filesystem::path& source, const std::string& systemPath, std::string& error);
+
+    // True once for each restart request made since the last call.
+    bool takeRestartRequest();
+
+private:
+    std::filesystem::path m_root;
+    int m_socket { -1 };
+};
+
+}

@@ -1,0 +1,179 @@
+#include "sim/supervisor/SpringBoardProcess.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace sim {
+
+SpringBoardProcess::~SpringBoardProcess()
+{
+    kill();
+}
+
+bool SpringBoardProcess::start(const std::string& program, std::vector<std::string> arguments, std::vector<std::string> environment, std::string& error)
+{
+    kill();
+    int sockets[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0) {
+        error = std::string("cannot create the control channel: ") + std::strerror(errno);
+        return false;
+    }
+    arguments.insert(arguments.begin(), program);
+    arguments.push_back("--control-fd");
+    arguments.push_back(std::to_string(sockets[1]));
+
+    std::vector<char*> argv;
+    for (auto& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    // The inherited environment, less what the device sets itself.
+    auto nameOf = [](const std::string& variable) { return variable.substr(0, variable.find('=')); };
+    std::vector<std::string> inherited;
+    for (char** variable = environ; *variable; ++variable) {
+        std::string entry = *variable;
+        bool overridden = false;
+        for (const auto& own : environment)
+            overridden = overridden || nameOf(own) == nameOf(entry);
+        if (!overridden)
+            inherited.push_back(std::move(entry));
+    }
+    environment.insert(environment.begin(), inherited.begin(), inherited.end());
+    std::vector<char*> envp;
+    for (auto& variable : environment)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
+
+    pid_t pid = ::fork();
+    if (pid < 0) {
+        error = std::string("cannot start SpringBoard: ") + std::strerror(errno);
+        ::close(sockets[0]);
+        ::close(sockets[1]);
+        return false;
+    }
+    if (pid == 0) {
+        // The child keeps its end of the channel across exec; its standard
+        // output joins standard error, so the supervisor's output stays its own.
+        int flags = ::fcntl(sockets[1], F_GETFD);
+        ::fcntl(sockets[1], F_SETFD, flags & ~FD_CLOEXEC);
+        ::dup2(STDERR_FILENO, STDOUT_FILENO);
+        ::execve(program.c_str(), argv.data(), envp.data());
+        const char message[] = "tavrin-sim: cannot run the SpringBoard program\n";
+        (void)!::write(STDERR_FILENO, message, sizeof message - 1);
+        ::_exit(127);
+    }
+    ::close(sockets[1]);
+    m_pid = pid;
+    m_fd = sockets[0];
+    m_buffer.clear();
+
+    nlohmann::json response;
+    if (!request({ { "cmd", "idle" } }, response, error)) {
+        error = "SpringBoard did not start: " + error;
+        return false;
+    }
+    return true;
+}
+
+bool SpringBoardProcess::request(const nlohmann::json& request, nlohmann::json& response, std::string& error)
+{
+    if (m_pid <= 0) {
+        error = "SpringBoard is not running";
+        return false;
+    }
+    std::string line = request.dump() + "\n";
+    std::size_t written = 0;
+    while (written < line.size()) {
+        ssize_t count = ::send(m_fd, line.data() + written, line.size() - written, MSG_NOSIGNAL);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0) {
+            error = describeExit();
+            return false;
+        }
+        written += static_cast<std::size_t>(count);
+    }
+    std::string answer;
+    if (!readLine(answer, error))
+        return false;
+    response = nlohmann::json::parse(answer, nullptr, false);
+    if (response.is_discarded() || !response.is_object()) {
+        error = "SpringBoard answered something that is not JSON";
+        return false;
+    }
+    if (!response.value("ok", false)) {
+        error = response.value("error", std::string("SpringBoard refused the request"));
+        return false;
+    }
+    return true;
+}
+
+bool SpringBoardProcess::readLine(std::string& line, std::string& error)
+{
+    for (;;) {
+        auto newline = m_buffer.find('\n');
+        if (newline != std::string::npos) {
+            line = m_buffer.substr(0, newline);
+            m_buffer.erase(0, newline + 1);
+            return true;
+        }
+        pollfd descriptor { m_fd, POLLIN, 0 };
+        int ready = ::poll(&descriptor, 1, responseTimeoutSeconds * 1000);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready == 0) {
+            kill();
+            error = "SpringBoard stopped answering";
+            return false;
+        }
+        char chunk[65536];
+        ssize_t count = ::recv(m_fd, chunk, sizeof chunk, 0);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0) {
+            error = describeExit();
+            return false;
+        }
+        m_buffer.append(chunk, static_cast<std::size_t>(count));
+    }
+}
+
+std::string SpringBoardProcess::describeExit()
+{
+    if (m_pid <= 0)
+        return "SpringBoard is not running";
+    int status = 0;
+    pid_t reaped = ::waitpid(m_pid, &status, 0);
+    ::close(m_fd);
+    m_fd = -1;
+    m_pid = -1;
+    if (reaped <= 0)
+        return "SpringBoard closed its control channel";
+    if (WIFSIGNALED(status))
+        return std::string("SpringBoard crashed (") + strsignal(WTERMSIG(status)) + ")";
+    return "SpringBoard exited with status " + std::to_string(WEXITSTATUS(status));
+}
+
+void SpringBoardProcess::kill()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    if (m_pid > 0) {
+        ::kill(m_pid, SIGKILL);
+        int status = 0;
+        while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) { }
+        m_pid = -1;
+    }
+    m_buffer.clear();
+}
+
+}

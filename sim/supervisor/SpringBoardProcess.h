@@ -1,0 +1,47 @@
+#pragma once
+
+// The SpringBoard process of a device, as its supervisor sees it: started
+// with fork and exec, spoken to over a socket pair (ControlServer.h), killed
+// and waited for. Requests are synchronous; a process that dies or stops
+// answering is reported as an error, never waited for forever.
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace sim {
+
+class SpringBoardProcess {
+public:
+    SpringBoardProcess() = default;
+    ~SpringBoardProcess();
+    SpringBoardProcess(const SpringBoardProcess&) = delete;
+    SpringBoardProcess& operator=(const SpringBoardProcess&) = delete;
+
+    // Starts the program with the arguments (the control descriptor is
+    // added) and waits for its first answer, given once it has booted.
+    bool start(const std::string& program, std::vector<std::string> arguments, std::vector<std::string> environment, std::string& error);
+    bool isRunning() const { return m_pid > 0; }
+
+    // Sends one request and waits for its response; false with a message
+    // when the process is gone or silent past the timeout.
+    bool request(const nlohmann::json& request, nlohmann::json& response, std::string& error);
+
+    // Kills the process at once and reaps it.
+    void kill();
+
+    // Real seconds to wait for one answer.
+    static constexpr int responseTimeoutSeconds = 300;
+
+private:
+    bool readLine(std::string& line, std::string& error);
+    std::string describeExit();
+
+    pid_t m_pid { -1 };
+    int m_fd { -1 };
+    std::string m_buffer;
+};
+
+}

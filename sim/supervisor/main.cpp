@@ -1,0 +1,61 @@
+// tavrin-sim: the simulated device's supervisor.
+//
+//   tavrin-sim script FILE     runs a scenario (docs/SCENARIOS.md)
+//
+// The device image, the SpringBoard program and the restart program are found
+// beside this program: <bin>/../device (or TAVRIN_DEVICE_IMAGE),
+// <bin>/springboard and <bin>/sbreload.
+
+#include "sim/supervisor/ScenarioRunner.h"
+
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int usage()
+{
+    std::cerr << "usage: tavrin-sim script FILE\n"
+                 "  Runs a scenario on a fresh simulated device; see docs/SCENARIOS.md.\n"
+                 "  Exit status: 0 all expectations held, 1 an expectation failed,\n"
+                 "  2 a script error, 3 the device failed.\n";
+    return 2;
+}
+
+fs::path programFolder(const char* argv0)
+{
+    std::error_code code;
+    fs::path executable = fs::read_symlink("/proc/self/exe", code);
+    if (code)
+        executable = fs::absolute(argv0, code);
+    return executable.parent_path();
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    std::setlocale(LC_NUMERIC, "C");
+    std::signal(SIGPIPE, SIG_IGN);
+    if (argc != 3 || std::string(argv[1]) != "script")
+        return usage();
+
+    fs::path bin = programFolder(argv[0]);
+    sim::ScenarioPaths paths;
+    if (const char* image = std::getenv("TAVRIN_DEVICE_IMAGE"); image && *image)
+        paths.deviceImage = image;
+    else
+        paths.deviceImage = bin.parent_path() / "device";
+    paths.springBoardProgram = bin / "springboard";
+    paths.restartProgram = bin / "sbreload";
+
+    sim::ScenarioRunner runner(paths, std::cout, std::cerr);
+    auto status = runner.runFile(argv[2]);
+    std::cout.flush();
+    return static_cast<int>(status);
+}
