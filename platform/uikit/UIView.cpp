@@ -498,12 +498,13 @@ void UIView::removeFromSuperview()
     if (oldWindow)
         sendDidMoveToWindow();
     rt::send(this, sel_didMoveToSuperview);
-    if (oldWindow)
+    if (oldWindow) {
         windowChanged(oldWindow, nullptr);
-    // A first responder that leaves the screen gives the status up.
-    if (auto* responder = rt::cast<UIView>(UIResponder::currentFirstResponder())) {
-        if (responder->isDescendantOfView(this))
-            rt::send(responder, UIResponder::sel_resignFirstResponder);
+        // A first responder that leaves its window gives the status up.
+        if (auto* responder = rt::cast<UIView>(UIResponder::currentFirstResponder())) {
+            if (responder->isDescendantOfView(this))
+                rt::send(responder, UIResponder::sel_resignFirstResponder);
+        }
     }
     platform::LayoutEngine::treeAttached(this);
     platform::setNeedsDisplay();

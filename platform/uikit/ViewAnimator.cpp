@@ -51,9 +51,9 @@ struct Bezier {
     double solve(double x) const
     {
         double t = x;
-        for (int i = 0; i < 8; ++i) {
+        for (int i = 0; i < 16; ++i) {
             double error = at(x1, x2, t) - x;
-            if (std::abs(error) < 1e-7)
+            if (std::abs(error) < 1e-12)
                 return at(y1, y2, t);
             double d = slope(x1, x2, t);
             if (std::abs(d) < 1e-6)
@@ -62,9 +62,9 @@ struct Bezier {
         }
         double lo = 0, hi = 1;
         t = x;
-        for (int i = 0; i < 50; ++i) {
+        for (int i = 0; i < 60; ++i) {
             double value = at(x1, x2, t);
-            if (std::abs(value - x) < 1e-7)
+            if (std::abs(value - x) < 1e-12)
                 break;
             (value < x ? lo : hi) = t;
             t = (lo + hi) / 2;
