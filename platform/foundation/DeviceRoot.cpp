@@ -1,9 +1,14 @@
 #include "DeviceRoot.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <fcntl.h>
+#include <linux/openat2.h>
+#include <memory>
 #include <mutex>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
 
@@ -11,11 +16,22 @@ namespace platform {
 
 namespace {
 
+// A descriptor of the root folder, shared by the readers that use it.
+struct RootDescriptor {
+    int fd { -1 };
+    ~RootDescriptor()
+    {
+        if (fd >= 0)
+            close(fd);
+    }
+};
+
 struct Root {
     std::string path;
     // The root with every symbolic link resolved; found on first use
     // because the folder may be created after the root is set.
     std::string resolved;
+    std::shared_ptr<RootDescriptor> descriptor;
     std::mutex mutex;
 };
 
@@ -73,6 +89,7 @@ void setDeviceRoot(std::string directory)
     std::lock_guard lock(r.mutex);
     r.path = absoluteLexical(std::move(directory));
     r.resolved.clear();
+    r.descriptor = nullptr;
 }
 
 const std::string& deviceRoot()
@@ -144,6 +161,48 @@ std::optional<std::string> devicePath(std::string_view systemPath)
             return std::nullopt;
     }
     return host;
+}
+
+int openDeviceFile(std::string_view systemPath, int flags)
+{
+    flags &= ~(O_CREAT | O_TMPFILE);
+    auto normalized = normalizeSystemPath(systemPath);
+    if (!normalized) {
+        errno = EINVAL;
+        return -1;
+    }
+    std::shared_ptr<RootDescriptor> descriptor;
+    {
+        Root& r = root();
+        std::lock_guard lock(r.mutex);
+        if (r.path.empty()) {
+            errno = ENOENT;
+            return -1;
+        }
+        if (!r.descriptor) {
+            auto fresh = std::make_shared<RootDescriptor>();
+            fresh->fd = open(r.path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            if (fresh->fd >= 0)
+                r.descriptor = fresh;
+        }
+        descriptor = r.descriptor;
+    }
+    if (descriptor && *normalized != "/") {
+        // The kernel resolves the path without leaving the root; a link that
+        // would leave it, or points by absolute path, is judged the slow way.
+        open_how how {};
+        how.flags = uint64_t(flags | O_CLOEXEC);
+        how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+        int fd = int(syscall(SYS_openat2, descriptor->fd, normalized->c_str() + 1, &how, sizeof how));
+        if (fd >= 0 || (errno != EXDEV && errno != ENOSYS && errno != EPERM))
+            return fd;
+    }
+    auto hostPath = devicePath(*normalized);
+    if (!hostPath) {
+        errno = EACCES;
+        return -1;
+    }
+    return open(hostPath->c_str(), flags | O_CLOEXEC);
 }
 
 std::optional<std::string> systemPathForHostPath(std::string_view hostPath)

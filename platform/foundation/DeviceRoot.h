@@ -25,6 +25,11 @@ const std::string& deviceRoot();
 // The host path of a system path, or nullopt when it is refused.
 std::optional<std::string> devicePath(std::string_view systemPath);
 
+// Opens a file of the device read-only (flags may add O_NONBLOCK and the
+// like, never O_CREAT), refusing it as devicePath would; -1 with errno set
+// when it is refused or cannot be opened. Cheaper than devicePath and open.
+int openDeviceFile(std::string_view systemPath, int flags);
+
 // The system path of a host path inside the root (the inverse of
 // devicePath), or nullopt when the host path lies outside.
 std::optional<std::string> systemPathForHostPath(std::string_view hostPath);

@@ -28,7 +28,7 @@ namespace {
 // initialisers.
 std::recursive_mutex s_mutex;
 
-// Bundles live for the life of the process, one per folder.
+// Bundles live for the life of the process, one per folder of the machine.
 std::map<std::string, NSBundle*>& bundles()
 {
     static auto* s_bundles = new std::map<std::string, NSBundle*>;
@@ -63,15 +63,15 @@ rt::Ref<NSBundle> NSBundle::bundleWithPath(const std::string& systemPath)
     auto normalized = platform::normalizeSystemPath(systemPath);
     if (!normalized)
         return nullptr;
-    std::lock_guard lock(s_mutex);
-    if (auto it = bundles().find(*normalized); it != bundles().end())
-        return it->second;
     auto hostPath = platform::devicePath(*normalized);
     struct stat info;
     if (!hostPath || stat(hostPath->c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
         trace(*normalized, "no such folder");
         return nullptr;
     }
+    std::lock_guard lock(s_mutex);
+    if (auto it = bundles().find(*hostPath); it != bundles().end())
+        return it->second;
     auto plist = platform::readPropertyList(*normalized + "/Info.plist");
     if (!plist || !plist->isDictionary()) {
         trace(*normalized, "no readable Info.plist");
@@ -81,7 +81,7 @@ rt::Ref<NSBundle> NSBundle::bundleWithPath(const std::string& systemPath)
     bundle->m_path = *normalized;
     bundle->m_info = plist->asDictionary();
     bundle->m_state = new LoadState;
-    bundles().emplace(*normalized, bundle.get());
+    bundles().emplace(*hostPath, bundle.get());
     bundle->retain();
     return bundle;
 }

@@ -299,8 +299,9 @@ bool convert(plist_t node, Value& out, size_t depth)
             }
             Value value;
             ok = convert(item, value, depth + 1);
+            // Keys usually come sorted: appending at the end is then cheap.
             if (ok && key)
-                dictionary.insert_or_assign(key, std::move(value));
+                dictionary.insert_or_assign(dictionary.end(), key, std::move(value));
             free(key);
             if (!ok)
                 break;
@@ -376,10 +377,8 @@ plist_t toPlist(const Value& value, size_t depth)
     return nullptr;
 }
 
-std::optional<std::string> readSmallFile(const std::string& hostPath)
+std::optional<std::string> readSmallFile(int fd)
 {
-    // Non-blocking, so that a FIFO in the file's place cannot stall the reader.
-    int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return std::nullopt;
     struct stat info;
@@ -387,6 +386,7 @@ std::optional<std::string> readSmallFile(const std::string& hostPath)
         close(fd);
         return std::nullopt;
     }
+    // One byte more than the file holds: a short read then means the end.
     std::string bytes;
     bytes.resize(size_t(info.st_size) + 1);
     size_t used = 0;
@@ -396,16 +396,17 @@ std::optional<std::string> readSmallFile(const std::string& hostPath)
                 break;
             bytes.resize(std::min(bytes.size() * 2, maximumPropertyListSize + 1));
         }
-        ssize_t count = read(fd, bytes.data() + used, bytes.size() - used);
+        size_t wanted = bytes.size() - used;
+        ssize_t count = read(fd, bytes.data() + used, wanted);
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0) {
             close(fd);
             return std::nullopt;
         }
-        if (count == 0)
-            break;
         used += size_t(count);
+        if (size_t(count) < wanted)
+            break;
     }
     close(fd);
     if (used > maximumPropertyListSize)
@@ -413,6 +414,9 @@ std::optional<std::string> readSmallFile(const std::string& hostPath)
     bytes.resize(used);
     return bytes;
 }
+
+// Non-blocking, so that a FIFO in the file's place cannot stall the reader.
+constexpr int readFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
 
 bool createDirectories(const std::string& directory)
 {
@@ -509,7 +513,7 @@ std::optional<std::string> serializePropertyList(const Value& value)
 
 std::optional<Value> readPropertyListAtHostPath(const std::string& hostPath)
 {
-    auto bytes = readSmallFile(hostPath);
+    auto bytes = readSmallFile(open(hostPath.c_str(), readFlags));
     if (!bytes)
         return std::nullopt;
     return parsePropertyList(bytes->data(), bytes->size());
@@ -535,18 +539,17 @@ bool writeDictionaryAtHostPath(const std::string& hostPath, const Dictionary& di
 
 std::optional<Value> readPropertyList(std::string_view systemPath)
 {
-    auto hostPath = devicePath(systemPath);
-    if (!hostPath)
+    auto bytes = readSmallFile(openDeviceFile(systemPath, readFlags));
+    if (!bytes)
         return std::nullopt;
-    return readPropertyListAtHostPath(*hostPath);
+    return parsePropertyList(bytes->data(), bytes->size());
 }
 
 Dictionary readDictionary(std::string_view systemPath)
 {
-    auto hostPath = devicePath(systemPath);
-    if (!hostPath)
-        return {};
-    return readDictionaryAtHostPath(*hostPath);
+    auto value = readPropertyList(systemPath);
+    Dictionary* dictionary = value ? value->mutableDictionary() : nullptr;
+    return dictionary ? std::move(*dictionary) : Dictionary();
 }
 
 bool writeDictionary(std::string_view systemPath, const Dictionary& dictionary)

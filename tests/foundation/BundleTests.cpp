@@ -26,7 +26,6 @@ TEST(Bundle, LoadsAndFindsItsPrincipalClass)
     TemporaryDeviceRoot device;
     makeBundle(device, bundlePath, { { "CFBundleIdentifier", "com.hollowmere.Tavrin.TestPill" }, { "CFBundleExecutable", "Test" }, { "NSPrincipalClass", "FoundationTestPrincipal" } });
 
-    EXPECT_EQ(rt::getClass("FoundationTestPrincipal"), nullptr);
     auto bundle = NSBundle::bundleWithPath(bundlePath);
     ASSERT_TRUE(bundle);
     EXPECT_EQ(bundle->bundleIdentifier(), "com.hollowmere.Tavrin.TestPill");

@@ -215,6 +215,24 @@ TEST(PropertyList, PathsOutsideTheDeviceAreNeitherReadNorWritten)
     EXPECT_FALSE(platform::writeDictionary("/../outside-device.plist", { { "a", 1 } }));
     EXPECT_FALSE(std::filesystem::exists(outside));
     EXPECT_TRUE(platform::readDictionary("/../../etc/passwd").empty());
+
+    // Through links: one that leaves the device is refused, one that stays is followed.
+    std::filesystem::path outsideFolder = device.root() + "-outside";
+    ASSERT_TRUE(platform::writeDictionaryAtHostPath(outsideFolder / "x.plist", { { "a", 1 } }));
+    std::filesystem::create_directories(device.hostPath("/var/jb"));
+    std::filesystem::create_directory_symlink(outsideFolder, device.hostPath("/var/jb/absolute"));
+    std::filesystem::create_directory_symlink("../../../" + outsideFolder.filename().string(), device.hostPath("/var/jb/relative"));
+    EXPECT_TRUE(platform::readDictionary("/var/jb/absolute/x.plist").empty());
+    EXPECT_TRUE(platform::readDictionary("/var/jb/relative/x.plist").empty());
+    EXPECT_FALSE(platform::writeDictionary("/var/jb/absolute/y.plist", { { "a", 1 } }));
+    EXPECT_FALSE(std::filesystem::exists(outsideFolder / "y.plist"));
+    std::filesystem::remove_all(outsideFolder);
+
+    ASSERT_TRUE(platform::writeDictionary("/var/inside/x.plist", { { "a", 2 } }));
+    std::filesystem::create_directory_symlink("../inside", device.hostPath("/var/jb/near"));
+    std::filesystem::create_directory_symlink(device.hostPath("/var/inside"), device.hostPath("/var/jb/far"));
+    EXPECT_EQ(platform::readDictionary("/var/jb/near/x.plist"), (Dictionary { { "a", 2 } }));
+    EXPECT_EQ(platform::readDictionary("/var/jb/far/x.plist"), (Dictionary { { "a", 2 } }));
 }
 
 TEST(PropertyList, WritesRoundTripAndCreateFolders)
