@@ -2,7 +2,9 @@
 // stand-ins for the system classes the probe entries name (UIRootSceneWindow
 // left out on purpose), loads the library named on the command line as the
 // platform's loader would, and prints what each class's probe method answers
-// now. With --wait-for-restart it then prints "ready", runs its main run loop
+// now. Libraries given with --preload load first, as the platform's own
+// libraries would; with --load-only nothing is defined or asked, and the
+// host's trace is all there is to read. With --wait-for-restart it then prints "ready", runs its main run loop
 // until the restart notification arrives, and reports whether the restart
 // program had run by the time the host's observer returned.
 //
@@ -38,17 +40,42 @@ const char* const s_classes[] = {
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s HOST-LIBRARY [--wait-for-restart]\n", argv[0]);
+    const char* host = nullptr;
+    bool waitForRestart = false;
+    bool loadOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--wait-for-restart") == 0) {
+            waitForRestart = true;
+        } else if (std::strcmp(argv[i], "--load-only") == 0) {
+            loadOnly = true;
+        } else if (std::strcmp(argv[i], "--preload") == 0 && i + 1 < argc) {
+            if (!dlopen(argv[++i], RTLD_NOW | RTLD_GLOBAL)) {
+                std::fprintf(stderr, "cannot load %s: %s\n", argv[i], dlerror());
+                return 2;
+            }
+        } else {
+            host = argv[i];
+        }
+    }
+    if (!host) {
+        std::fprintf(stderr, "usage: %s [--preload LIBRARY]... HOST-LIBRARY [--wait-for-restart]\n", argv[0]);
         return 2;
+    }
+    if (loadOnly) {
+        // Only the host's own load: its trace tells what it installed.
+        if (!dlopen(host, RTLD_NOW | RTLD_GLOBAL)) {
+            std::fprintf(stderr, "cannot load %s: %s\n", host, dlerror());
+            return 2;
+        }
+        return 0;
     }
     for (const char* name : s_classes) {
         rt::Class* cls = rt::defineClass(name, NSObject::classObject());
         rt::addMethod(cls, sel_tavrinProbe, [](rt::Object*, rt::SEL) { return std::string("system"); });
     }
 
-    if (!dlopen(argv[1], RTLD_NOW | RTLD_GLOBAL)) {
-        std::fprintf(stderr, "cannot load %s: %s\n", argv[1], dlerror());
+    if (!dlopen(host, RTLD_NOW | RTLD_GLOBAL)) {
+        std::fprintf(stderr, "cannot load %s: %s\n", host, dlerror());
         return 2;
     }
 
@@ -57,7 +84,7 @@ int main(int argc, char** argv)
     std::printf("flags %s\n", rt::send(rt::createObject(rt::getClass("UIStatusBar_Modern")), sel_tavrinStartupFlags).c_str());
     std::fflush(stdout);
 
-    if (argc < 3 || std::strcmp(argv[2], "--wait-for-restart") != 0)
+    if (!waitForRestart)
         return 0;
 
     auto* loop = NSRunLoop::mainRunLoop();

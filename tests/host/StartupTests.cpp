@@ -177,10 +177,11 @@ TEST(Startup, RestartNotificationRunsTheRestartProgramInSpringBoard)
         platform::notify::post("com.hollowmere.tavrin/respring");
         EXPECT_EQ(probe.readLine(), c.restarts ? "restart ran" : "restart missing");
         EXPECT_EQ(probe.finish(), 0) << probe.errors();
-        if (c.restarts)
+        if (c.restarts) {
             EXPECT_EQ(device.readFile("/var/bin/sbreload.ran"), "arg sbreload\nenvironment 0\n");
-        else
+        } else {
             EXPECT_FALSE(std::filesystem::exists(device.hostPath("/var/bin/sbreload.ran")));
+        }
     }
 }
 
