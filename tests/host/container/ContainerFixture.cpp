@@ -90,7 +90,8 @@ TavrinPillContainerViewController* ContainerTest::makeContainer()
     m_container = create<TavrinPillContainerViewController>();
     rt::send(m_window.get(), UIView::sel_addSubview, m_container->view());
     rt::send(m_container->view(), UIView::sel_setFrame, m_window->bounds());
-    NSRunLoop::mainRunLoop()->runUntilIdle();
+    // Let the first bounce finish.
+    advance(0.5);
     s_activations.clear();
     return m_container.get();
 }

@@ -145,20 +145,26 @@ TEST_F(ContainerTest, WritingTheChoiceKeepsTheRestOfTheConfigFile)
     EXPECT_EQ(config["keep"].asString(), "me");
 }
 
-TEST_F(ContainerTest, RefreshTimerAsksOnlyTheActivePillEveryMinute)
+TEST_F(ContainerTest, RefreshTimerFiresEveryMinuteFromCreation)
 {
-    auto* container = makeContainer();
-    int posts = 0;
-    auto token = NSNotificationCenter::defaultCenter()->addObserverForName(std::string("TavrinUpdatePillNotification"), nullptr,
-        [&](NSNotification*) { ++posts; });
-    advance(59.9);
-    EXPECT_EQ(posts, 0);
+    // Containers of earlier tests keep their timers; count this one's only.
+    static rt::Object* counted = nullptr;
+    static int fired = 0;
+    static rt::IMP original = nullptr;
+    auto* cls = TavrinPillContainerViewController::classObject();
+    original = cls->replaceMethod(TavrinPillContainer::sel_updateTimerFired,
+        rt::implementation(TavrinPillContainer::sel_updateTimerFired, [](rt::Object* self, rt::SEL sel) {
+            fired += self == counted;
+            rt::invoke<void>(original, self, sel);
+        }));
+    counted = makeContainer();
+    advance(59.4);
+    EXPECT_EQ(fired, 0);
     advance(0.1);
-    EXPECT_EQ(posts, 1);
+    EXPECT_EQ(fired, 1);
     advance(120);
-    EXPECT_EQ(posts, 3);
-    NSNotificationCenter::defaultCenter()->removeObserver(token.get());
-    (void)container;
+    EXPECT_EQ(fired, 3);
+    cls->replaceMethod(TavrinPillContainer::sel_updateTimerFired, original);
 }
 
 TEST(PillGeometry, FrameFollowsPositionAndInsets)

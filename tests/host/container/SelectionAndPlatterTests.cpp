@@ -76,7 +76,7 @@ TEST_F(ContainerTest, SelectionShowsBackdropsAndHidesTheChosenOneAgain)
     container->setEditing(true);
     container->presentPillsForSelection();
     advance(0.3);
-    auto backdrop = [](const std::string& identifier) {
+    auto backdrop = [this](const std::string& identifier) {
         auto* controller = rt::send(pillView(identifier), UIView::sel__viewControllerForAncestor);
         return rt::send(controller, TavrinContentModule::sel_pillBackdropView);
     };
@@ -111,11 +111,11 @@ TEST_F(ContainerTest, PlattersOpenUnderTheStatusBarAndCloseOnATap)
     rt::send(pill, TavrinContentModule::sel_tapGestureFired);
 
     EXPECT_TRUE(container->presentingPlatter());
-    CGRect frame = container->platterView()->frame();
-    // The zoom starts at 0.9 about the platter's centre.
-    EXPECT_NEAR(frame.size.width, 374 * 0.9, 0.001);
+    // What is drawn zooms in from 0.9; the model is at full size at once.
+    EXPECT_NEAR(container->platterView()->presentation().transform.a, 0.9, 0.001);
     advance(0.2);
-    frame = container->platterView()->frame();
+    EXPECT_NEAR(container->platterView()->presentation().transform.a, 1.0, 0.001);
+    CGRect frame = container->platterView()->frame();
     EXPECT_NEAR(frame.origin.x, 8, 0.001);
     EXPECT_NEAR(frame.origin.y, 38, 0.001);
     EXPECT_NEAR(frame.size.width, 374, 0.001);

@@ -4,6 +4,8 @@
 
 #include "framework/TavrinContentModule.h"
 #include "framework/TavrinContentModuleDelegate.h"
+#include "platform/uikit/UIColor.h"
+#include "platform/uikit/UIFont.h"
 #include "platform/uikit/UILabel.h"
 
 #ifndef TEST_MODULE_NAME
@@ -57,7 +59,7 @@ private:
     rt::Ref<UILabel> m_label;
 };
 
-RT_DEFINE_CLASS(PillClass, TavrinContentModule)
+RT_DEFINE_CLASS_NAMED(PillClass, TEST_STRING(PillClass), TavrinContentModule::classObject())
 {
     rt::addMethod(cls, NSObject::sel_init, &PillClass::init);
     rt::addMethod(cls, TavrinContentModule::sel_updatePillData, &PillClass::updatePillData);
@@ -79,7 +81,7 @@ private:
     rt::Ref<PillClass> m_pill;
 };
 
-RT_DEFINE_CLASS(ModuleClass, NSObject)
+RT_DEFINE_CLASS_NAMED(ModuleClass, TEST_STRING(ModuleClass), NSObject::classObject())
 {
     cls->addProtocol(TavrinContentModuleDelegate::protocol());
     rt::addMethod(cls, TavrinContentModuleDelegate::sel_contentViewController, &ModuleClass::contentViewController);
