@@ -15,6 +15,16 @@ rt::Ref<NSNumber> NSNumber::numberWithValue(const Value& value)
     auto number = rt::make<NSNumber>();
     if (value.isNumber())
         number->m_value = value;
+    if (number->m_value.isBool()) {
+        bool flag = number->m_value.asBool();
+        number->setBytes(&flag, "B");
+    } else if (number->m_value.isReal()) {
+        double real = number->m_value.asReal();
+        number->setBytes(&real, "d");
+    } else {
+        long long integer = number->m_value.asInteger();
+        number->setBytes(&integer, "q");
+    }
     return number;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-// A boxed number or boolean. Its conversions are those of Value.
+// A boxed number or boolean. Its conversions are those of Value. As a boxed
+// value it holds "B" (booleans), "q" (integers) or "d" (reals).
 
 #include "NSValue.h"
 #include "Value.h"

@@ -21,16 +21,19 @@ size_t NSValue::sizeOfType(const std::string& type)
     return 0;
 }
 
+void NSValue::setBytes(const void* bytes, const char* objCType)
+{
+    size_t size = bytes && objCType ? sizeOfType(objCType) : 0;
+    if (!size)
+        return;
+    m_type = objCType;
+    m_bytes.assign(static_cast<const uint8_t*>(bytes), static_cast<const uint8_t*>(bytes) + size);
+}
+
 rt::Ref<NSValue> NSValue::valueWithBytes(const void* bytes, const char* objCType)
 {
     auto value = rt::make<NSValue>();
-    if (!bytes || !objCType)
-        return value;
-    size_t size = sizeOfType(objCType);
-    if (!size)
-        return value;
-    value->m_type = objCType;
-    value->m_bytes.assign(static_cast<const uint8_t*>(bytes), static_cast<const uint8_t*>(bytes) + size);
+    value->setBytes(bytes, objCType);
     return value;
 }
 

@@ -31,6 +31,9 @@ public:
     // The size of a scalar type encoding, 0 when unknown.
     static size_t sizeOfType(const std::string& objCType);
 
+protected:
+    void setBytes(const void* bytes, const char* objCType);
+
 private:
     std::string m_type;
     std::vector<uint8_t> m_bytes;

@@ -241,6 +241,7 @@ TEST(PropertyList, WritesRoundTripAndCreateFolders)
     Dictionary settings {
         { "enable", true },
         { "pillPosition", 2 },
+        { "offset", -3 },
         { "xInset", 18.667 },
         { "textColor", "#00FF00" },
         { "nested", Dictionary { { "list", Array { 1, 2.5, "x" } } } },

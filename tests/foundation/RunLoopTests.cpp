@@ -266,6 +266,16 @@ TEST_F(RunLoop, WaitingLoopWakesForWorkFromAnotherThread)
     SUCCEED();
 }
 
+TEST_F(RunLoop, RealClockLoopWaitsForDueWork)
+{
+    m_loop->useRealClock();
+    double before = platform::now();
+    platform::dispatch::after(0.01, [] { NSRunLoop::mainRunLoop()->stop(); });
+    m_loop->run();
+    EXPECT_GE(platform::now(), before + 0.01);
+    EXPECT_FALSE(m_loop->usesManualClock());
+}
+
 TEST_F(RunLoop, SwitchingClocksKeepsRemainingDelays)
 {
     platform::dispatch::after(10.0, [] { log("ten"); });

@@ -131,6 +131,9 @@ TEST(Value, KindsAccessorsAndEquality)
     EXPECT_NE(Value(1), Value(1.0));
     EXPECT_NE(Value(1), Value(true));
     EXPECT_NE(Value::date(5), Value(5.0));
+    // A boxed boolean number is also a boxed value of type "B".
+    EXPECT_TRUE(NSNumber::numberWithBool(true)->getBool());
+    EXPECT_EQ(NSNumber::numberWithDouble(2.5)->objCType(), "d");
     auto number = NSNumber::numberWithInt(1);
     EXPECT_EQ(Value(number), Value(number));
     EXPECT_NE(Value(number), Value(NSNumber::numberWithInt(1)));
