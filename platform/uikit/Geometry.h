@@ -5,8 +5,8 @@
 // A rectangle's size may be given negative; the helpers read such a rectangle
 // as the standardised one (origin at the smaller corner), as the platform does.
 // Non-finite numbers are kept out of views: platform::sanitized() turns them
-// into zero where a view takes a value, so a bad frame never spreads NaN into
-// layout or drawing.
+// into zero where a view takes a value (a transform with one becomes the
+// identity), so a bad frame never spreads NaN into layout or drawing.
 
 #include <cmath>
 

@@ -256,8 +256,12 @@ void UIView::setClipsToBounds(bool clips)
     m_layer->setMasksToBounds(clips);
 }
 
+// Outside an animation block, setting the value a property already has
+// changes nothing, and leaves a running animation of it alone.
 void UIView::applyCenter(CGPoint center)
 {
+    if (center == m_center && !ViewAnimator::isAnimatingContext())
+        return;
     auto before = ViewAnimator::presentationValue(this, Property::Center);
     m_center = center;
     ViewAnimator::propertyChanged(this, Property::Center, before);
@@ -265,6 +269,8 @@ void UIView::applyCenter(CGPoint center)
 
 void UIView::applyBounds(CGRect bounds)
 {
+    if (bounds == m_bounds && !ViewAnimator::isAnimatingContext())
+        return;
     auto before = ViewAnimator::presentationValue(this, Property::Bounds);
     CGSize oldSize = m_bounds.size;
     m_bounds = bounds;
@@ -278,6 +284,8 @@ void UIView::applyBounds(CGRect bounds)
 
 void UIView::applyTransform(CGAffineTransform transform)
 {
+    if (transform == m_transform && !ViewAnimator::isAnimatingContext())
+        return;
     auto before = ViewAnimator::presentationValue(this, Property::Transform);
     m_transform = transform;
     ViewAnimator::propertyChanged(this, Property::Transform, before);
@@ -285,6 +293,8 @@ void UIView::applyTransform(CGAffineTransform transform)
 
 void UIView::applyAlpha(double alpha)
 {
+    if (alpha == m_alpha && !ViewAnimator::isAnimatingContext())
+        return;
     auto before = ViewAnimator::presentationValue(this, Property::Alpha);
     m_alpha = alpha;
     ViewAnimator::propertyChanged(this, Property::Alpha, before);
@@ -292,6 +302,8 @@ void UIView::applyAlpha(double alpha)
 
 void UIView::applyBackgroundColor(UIColor* color)
 {
+    if (colorsEqual(color, m_backgroundColor.get()) && !ViewAnimator::isAnimatingContext())
+        return;
     auto before = ViewAnimator::presentationValue(this, Property::BackgroundColor);
     m_backgroundColor = color;
     ViewAnimator::propertyChanged(this, Property::BackgroundColor, before);

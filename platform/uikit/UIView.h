@@ -265,7 +265,9 @@ public:
     bool pointInside(CGPoint point, UIEvent* event) const;
 
     // Conversion between the coordinates of two views. A null view means the
-    // window of the receiver (screen coordinates for a view without one).
+    // screen, the space window frames are given in (for a window at the
+    // screen's origin, its own space; for a view outside any window, the
+    // space of its topmost ancestor's superview).
     CGPoint convertPoint(CGPoint, UIView* to) const;
     CGPoint convertPointFrom(CGPoint, UIView* from) const;
     CGRect convertRect(CGRect, UIView* to) const;
@@ -273,9 +275,10 @@ public:
 
     // Animations. The block's property changes animate from the presentation
     // value to the new model value. Durations of 0 (or less) and changes made
-    // outside a block do not animate; they stop a running animation of the
-    // same property, whose completion then runs with false on the next turn
-    // of the run loop. A completion runs on the run loop when the last of its
+    // outside a block do not animate; a change to another value stops a
+    // running animation of the same property, whose completion then runs with
+    // false on the next turn of the run loop (setting the value the property
+    // already has changes nothing). A completion runs on the run loop when the last of its
     // animations ends: with true when all ran to the end, false when one was
     // replaced or stopped; a block that animated nothing completes on the next
     // turn with true.

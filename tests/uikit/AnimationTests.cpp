@@ -127,6 +127,15 @@ TEST_F(Animation, ASetOutsideABlockStopsTheAnimation)
     EXPECT_EQ(completions, std::vector<bool> { false });
     advance(1);
     EXPECT_EQ(completions.size(), 1u);
+
+    // Setting the value the property already has leaves the animation be.
+    UIView::animateWithDuration(1.0, [&] { view->setAlpha(0.5); }, record());
+    advance(0.5);
+    view->setAlpha(0.5);
+    EXPECT_TRUE(view->isAnimating());
+    EXPECT_GT(presentedAlpha(), 0.5);
+    advance(0.5);
+    EXPECT_EQ(completions, (std::vector<bool> { false, true }));
 }
 
 TEST_F(Animation, AGroupFinishesWhenItsLastAnimationEnds)
