@@ -292,6 +292,7 @@ void cancel(rt::Object* token)
 {
     if (!token)
         return;
+    // Callbacks are destroyed outside the lock: they may hold anything.
     std::vector<Observer> removed;
     {
         std::lock_guard lock(center().mutex);
