@@ -377,17 +377,18 @@ plist_t toPlist(const Value& value, size_t depth)
     return nullptr;
 }
 
-std::optional<std::string> readSmallFile(int fd)
+// Reads a whole regular file of at most maximumPropertyListSize bytes into
+// the buffer, and closes the descriptor.
+bool readSmallFile(int fd, std::vector<char>& bytes)
 {
     if (fd < 0)
-        return std::nullopt;
+        return false;
     struct stat info;
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || size_t(info.st_size) > maximumPropertyListSize) {
         close(fd);
-        return std::nullopt;
+        return false;
     }
     // One byte more than the file holds: a short read then means the end.
-    std::string bytes;
     bytes.resize(size_t(info.st_size) + 1);
     size_t used = 0;
     for (;;) {
@@ -402,7 +403,7 @@ std::optional<std::string> readSmallFile(int fd)
             continue;
         if (count < 0) {
             close(fd);
-            return std::nullopt;
+            return false;
         }
         used += size_t(count);
         if (size_t(count) < wanted)
@@ -410,9 +411,22 @@ std::optional<std::string> readSmallFile(int fd)
     }
     close(fd);
     if (used > maximumPropertyListSize)
-        return std::nullopt;
+        return false;
     bytes.resize(used);
-    return bytes;
+    return true;
+}
+
+// Reads and parses a file. The read buffer is kept per thread: settings are
+// read often, and a fresh buffer each time costs as much as the read itself.
+std::optional<Value> readAndParse(int fd)
+{
+    thread_local std::vector<char> t_buffer;
+    std::optional<Value> result;
+    if (readSmallFile(fd, t_buffer))
+        result = parsePropertyList(t_buffer.data(), t_buffer.size());
+    if (t_buffer.capacity() > 256 * 1024)
+        std::vector<char>().swap(t_buffer);
+    return result;
 }
 
 // Non-blocking, so that a FIFO in the file's place cannot stall the reader.
@@ -513,10 +527,7 @@ std::optional<std::string> serializePropertyList(const Value& value)
 
 std::optional<Value> readPropertyListAtHostPath(const std::string& hostPath)
 {
-    auto bytes = readSmallFile(open(hostPath.c_str(), readFlags));
-    if (!bytes)
-        return std::nullopt;
-    return parsePropertyList(bytes->data(), bytes->size());
+    return readAndParse(open(hostPath.c_str(), readFlags));
 }
 
 Dictionary readDictionaryAtHostPath(const std::string& hostPath)
@@ -539,10 +550,7 @@ bool writeDictionaryAtHostPath(const std::string& hostPath, const Dictionary& di
 
 std::optional<Value> readPropertyList(std::string_view systemPath)
 {
-    auto bytes = readSmallFile(openDeviceFile(systemPath, readFlags));
-    if (!bytes)
-        return std::nullopt;
-    return parsePropertyList(bytes->data(), bytes->size());
+    return readAndParse(openDeviceFile(systemPath, readFlags));
 }
 
 Dictionary readDictionary(std::string_view systemPath)
