@@ -85,9 +85,11 @@ ScenarioStatus ScenarioRunner::run(const std::string& source, const std::string&
     }
     std::string message;
     std::error_code code;
-    if (!fs::is_directory(m_paths.deviceImage, code))
-        m_err << "tavrin-sim: no device image at " << m_paths.deviceImage.string() << "; the device runs without the product\n";
-    if (!m_device.create(m_paths.deviceImage, m_paths.restartProgram, message)) {
+    for (const auto& image : m_paths.deviceImages) {
+        if (!fs::is_directory(image, code))
+            m_err << "tavrin-sim: no device image at " << image.string() << "; the device runs without it\n";
+    }
+    if (!m_device.create(m_paths.deviceImages, m_paths.restartProgram, message)) {
         m_err << m_name << ": device failure: " << message << "\n";
         return ScenarioStatus::DeviceFailed;
     }
@@ -312,8 +314,11 @@ ScenarioStatus ScenarioRunner::execute(const Command& command)
         std::error_code code;
         fs::path file = fs::absolute(command.path, code);
         fs::create_directories(file.parent_path(), code);
-        if (!request({ { "cmd", "snapshot" }, { "path", file.string() } }, error))
+        if (!request({ { "cmd", "snapshot" }, { "path", file.string() } }, error)) {
+            if (!m_springBoard.isRunning())
+                return deviceFailure(command, error);
             return scriptError(command, "cannot write the snapshot " + file.string() + ": " + error);
+        }
         return ScenarioStatus::Passed;
     }
     case CommandKind::Expect: {

@@ -14,6 +14,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace sim {
 
@@ -25,7 +26,8 @@ enum class ScenarioStatus : int {
 };
 
 struct ScenarioPaths {
-    std::filesystem::path deviceImage;       // the build's device image folder
+    // The build's device image folder, and any further images laid over it.
+    std::vector<std::filesystem::path> deviceImages;
     std::filesystem::path springBoardProgram;
     std::filesystem::path restartProgram;    // sbreload
 };

@@ -46,7 +46,7 @@ SimulatedDevice::~SimulatedDevice()
     }
 }
 
-bool SimulatedDevice::create(const fs::path& image, const fs::path& restartProgram, std::string& error)
+bool SimulatedDevice::create(const std::vector<fs::path>& images, const fs::path& restartProgram, std::string& error)
 {
     std::error_code code;
     fs::path base = fs::temp_directory_path(code);
@@ -61,8 +61,10 @@ bool SimulatedDevice::create(const fs::path& image, const fs::path& restartProgr
     if (code)
         m_root = pattern;
 
-    if (fs::is_directory(image, code) && !copyTree(image, m_root, error))
-        return false;
+    for (const auto& image : images) {
+        if (fs::is_directory(image, code) && !copyTree(image, m_root, error))
+            return false;
+    }
     fs::create_directories(hostPath("/var/bin"), code);
     fs::create_directories(hostPath("/var/run"), code);
     if (fs::exists(restartProgram, code)) {

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace sim {
 
@@ -22,9 +23,10 @@ public:
     SimulatedDevice(const SimulatedDevice&) = delete;
     SimulatedDevice& operator=(const SimulatedDevice&) = delete;
 
-    // Creates the root and installs the image and the restart program; an
-    // image folder that does not exist installs nothing of the product.
-    bool create(const std::filesystem::path& image, const std::filesystem::path& restartProgram, std::string& error);
+    // Creates the root and installs the images (in order, a later one over
+    // an earlier) and the restart program; an image folder that does not
+    // exist installs nothing.
+    bool create(const std::vector<std::filesystem::path>& images, const std::filesystem::path& restartProgram, std::string& error);
 
     const std::filesystem::path& root() const { return m_root; }
     // The host path of a system path ("/var/jb/...").

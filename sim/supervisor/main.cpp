@@ -3,8 +3,8 @@
 //   tavrin-sim script FILE     runs a scenario (docs/SCENARIOS.md)
 //
 // The device image, the SpringBoard program and the restart program are found
-// beside this program: <bin>/../device (or TAVRIN_DEVICE_IMAGE),
-// <bin>/springboard and <bin>/sbreload.
+// beside this program: <bin>/../device (or the folders of TAVRIN_DEVICE_IMAGE,
+// separated by colons), <bin>/springboard and <bin>/sbreload.
 
 #include "sim/supervisor/ScenarioRunner.h"
 
@@ -47,10 +47,21 @@ int main(int argc, char** argv)
 
     fs::path bin = programFolder(argv[0]);
     sim::ScenarioPaths paths;
-    if (const char* image = std::getenv("TAVRIN_DEVICE_IMAGE"); image && *image)
-        paths.deviceImage = image;
-    else
-        paths.deviceImage = bin.parent_path() / "device";
+    // TAVRIN_DEVICE_IMAGE may name several folders, separated by colons,
+    // each laid over the ones before it.
+    if (const char* images = std::getenv("TAVRIN_DEVICE_IMAGE"); images && *images) {
+        std::string list = images;
+        for (std::size_t start = 0; start <= list.size();) {
+            std::size_t end = list.find(':', start);
+            if (end == std::string::npos)
+                end = list.size();
+            if (end > start)
+                paths.deviceImages.emplace_back(list.substr(start, end - start));
+            start = end + 1;
+        }
+    } else {
+        paths.deviceImages.push_back(bin.parent_path() / "device");
+    }
     paths.springBoardProgram = bin / "springboard";
     paths.restartProgram = bin / "sbreload";
 
