@@ -1,0 +1,175 @@
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/NSRunLoop.h"
+#include "platform/foundation/ProcessInfo.h"
+#include "platform/springboard/AudioServices.h"
+#include "platform/springboard/SBHomeScreenViewController.h"
+#include "platform/springboard/SBLockScreenManager.h"
+#include "platform/springboard/SpringBoard.h"
+#include "platform/springboard/SpringBoardWindows.h"
+#include "platform/uikit/TouchInput.h"
+#include "platform/uikit/UIScreen.h"
+#include "platform/uikit/UIViewController.h"
+
+#include <gtest/gtest.h>
+
+// A stand-in for the product's pill container, found by the platform by its
+// class name, as the real one is.
+class TavrinPillContainerViewController : public UIViewController {
+    RT_DECLARE_CLASS(TavrinPillContainerViewController)
+public:
+    static inline rt::Ref<TavrinPillContainerViewController> s_shared;
+    bool m_editing { false };
+    bool m_presentingPlatter { false };
+    rt::Ref<UIView> m_containerView;
+};
+
+RT_DEFINE_CLASS(TavrinPillContainerViewController, UIViewController)
+{
+    rt::addMethod(meta, rt::Sel<rt::Ref<UIViewController>()>("sharedInstance"),
+        [](rt::Object*, rt::SEL) { return rt::Ref<UIViewController>(s_shared.get()); });
+    rt::addMethod(cls, rt::Sel<bool()>("editing"), [](rt::Object* self, rt::SEL) { return static_cast<TavrinPillContainerViewController*>(self)->m_editing; });
+    rt::addMethod(cls, rt::Sel<bool()>("presentingPlatter"),
+        [](rt::Object* self, rt::SEL) { return static_cast<TavrinPillContainerViewController*>(self)->m_presentingPlatter; });
+    rt::addMethod(cls, rt::Sel<rt::Ref<UIView>()>("containerView"),
+        [](rt::Object* self, rt::SEL) { return static_cast<TavrinPillContainerViewController*>(self)->m_containerView; });
+}
+
+namespace {
+
+int s_homeScreenAppearances = 0;
+
+class SpringBoardTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        platform::setOperatingSystemVersion("14.0");
+        NSRunLoop::mainRunLoop()->useManualClock(1709629500);
+        // Count the home screen's appearances the way a hook would see them.
+        auto* cls = SBHomeScreenViewController::classObject();
+        auto previous = cls->lookup(UIViewController::sel_viewWillAppear);
+        cls->replaceMethod(UIViewController::sel_viewWillAppear,
+            rt::implementation(UIViewController::sel_viewWillAppear, [previous](rt::Object* self, rt::SEL, bool animated) {
+                ++s_homeScreenAppearances;
+                rt::call(previous, UIViewController::sel_viewWillAppear, self, animated);
+            }));
+        s_springBoard = SpringBoard::launch();
+        s_springBoard->showWindows();
+        NSRunLoop::mainRunLoop()->runUntilIdle();
+    }
+
+    static UIView* hit(double x, double y) { return platform::hitTestScreen(CGPoint { x, y }); }
+
+    static inline SpringBoard* s_springBoard = nullptr;
+};
+
+}
+
+TEST(SpringBoardWindows, OneClassHostsThePillPerSystemVersion)
+{
+    EXPECT_EQ(platform::pillHostingWindowClass(12), UIStatusBarWindow::classObject());
+    EXPECT_EQ(platform::pillHostingWindowClass(13), SBRootSceneWindow::classObject());
+    EXPECT_EQ(platform::pillHostingWindowClass(14), SBRootSceneWindow::classObject());
+    EXPECT_EQ(platform::pillHostingWindowClass(15), UIRootSceneWindow::classObject());
+    EXPECT_EQ(platform::pillHostingWindowClass(17), UIRootSceneWindow::classObject());
+}
+
+TEST_F(SpringBoardTest, AnswersTheQueriesOfItsPrivateInterfacesByName)
+{
+    auto application = rt::send(rt::getClass("SpringBoard"), SpringBoard::sel_sharedApplication);
+    EXPECT_EQ(application.get(), s_springBoard);
+    EXPECT_EQ(UIApplication::sharedApplication(), s_springBoard);
+    EXPECT_EQ(rt::send(application.get(), UIApplication::sel_activeInterfaceOrientation), 1);
+    EXPECT_TRUE(rt::send(application.get(), SpringBoard::sel_isShowingHomescreen));
+    EXPECT_EQ(rt::send(application.get(), SpringBoard::sel__accessibilityFrontMostApplication), nullptr);
+    auto manager = rt::send(rt::getClass("SBLockScreenManager"), SBLockScreenManager::sel_sharedInstance);
+    EXPECT_FALSE(rt::send(manager.get(), SBLockScreenManager::sel_isUILocked));
+    EXPECT_EQ(s_springBoard->statusBarWindow()->isa(), SBRootSceneWindow::classObject());
+}
+
+TEST_F(SpringBoardTest, LockingMovesTheCoverSheetAndTheHomeScreenAppearsAgain)
+{
+    auto cover = rt::send(s_springBoard, SpringBoard::sel__dashBoardControllerForTesting);
+    auto* controller = rt::cast<UIViewController>(cover.get());
+    ASSERT_NE(controller, nullptr);
+    auto coverY = [&] { return controller->view()->superview()->frame().origin.y; };
+    auto* manager = SBLockScreenManager::sharedInstance();
+    EXPECT_LT(coverY(), 0);
+
+    int appearances = s_homeScreenAppearances;
+    s_springBoard->lockDevice();
+    EXPECT_TRUE(manager->isUILocked());
+    EXPECT_GE(coverY(), 0);
+    EXPECT_FALSE(s_springBoard->isShowingHomescreen());
+    s_springBoard->unlockDevice();
+    EXPECT_FALSE(manager->isUILocked());
+    EXPECT_LT(coverY(), 0);
+    EXPECT_EQ(s_homeScreenAppearances, appearances + 1);
+    s_springBoard->pressHomeButton();
+    EXPECT_EQ(s_homeScreenAppearances, appearances + 2);
+    s_springBoard->lockDevice();
+    s_springBoard->pressHomeButton();
+    EXPECT_FALSE(manager->isUILocked());
+    EXPECT_EQ(s_homeScreenAppearances, appearances + 3);
+}
+
+TEST_F(SpringBoardTest, RotationPostsTheSystemNotification)
+{
+    int posted = 0;
+    long seen = 0;
+    auto token = NSNotificationCenter::defaultCenter()->addObserverForName("UIDeviceOrientationDidChangeNotification", nullptr, [&](NSNotification*) {
+        ++posted;
+        seen = rt::send(UIApplication::sharedApplication(), UIApplication::sel_activeInterfaceOrientation);
+    });
+    s_springBoard->rotateToInterfaceOrientation(3);
+    EXPECT_EQ(posted, 1);
+    EXPECT_EQ(seen, 3);
+    s_springBoard->rotateToInterfaceOrientation(1);
+    EXPECT_EQ(seen, 1);
+    NSNotificationCenter::defaultCenter()->removeObserver(token.get());
+}
+
+TEST_F(SpringBoardTest, ThePillWindowKeepsOnlyTheTouchesThePillContainerWants)
+{
+    UIWindow* window = s_springBoard->statusBarWindow();
+    // Without a container every touch goes to the home screen.
+    EXPECT_EQ(hit(40, 15)->window(), s_springBoard->homeScreenWindow());
+
+    auto container = create<TavrinPillContainerViewController>();
+    TavrinPillContainerViewController::s_shared = container;
+    UIView* view = container->view();
+    view->setFrame(window->bounds());
+    window->addSubview(view);
+    container->m_containerView = create<UIView>();
+    container->m_containerView->setFrame(CGRectMake(13.667, 3.667, 71.667, 31.333));
+    view->addSubview(container->m_containerView.get());
+    auto pill = create<UIView>();
+    pill->setFrame(CGRectMake(5, 5, 61.667, 21.333));
+    container->m_containerView->addSubview(pill.get());
+
+    EXPECT_EQ(hit(40, 15), pill.get());
+    EXPECT_EQ(hit(200, 600)->window(), s_springBoard->homeScreenWindow());
+    container->m_editing = true;
+    EXPECT_EQ(hit(200, 600), view);
+    container->m_editing = false;
+    container->m_presentingPlatter = true;
+    EXPECT_EQ(hit(200, 600), view);
+    container->m_presentingPlatter = false;
+    s_springBoard->lockDevice();
+    EXPECT_EQ(hit(200, 600)->window(), s_springBoard->coverSheetWindow());
+    EXPECT_EQ(hit(40, 15), pill.get());
+    s_springBoard->unlockDevice();
+
+    view->removeFromSuperview();
+    TavrinPillContainerViewController::s_shared = nullptr;
+}
+
+TEST(AudioServices, RecordsPlayedSoundsInOrder)
+{
+    auto before = platform::playedSystemSounds().size();
+    AudioServicesPlaySystemSound(1519);
+    AudioServicesPlaySystemSound(1104);
+    auto played = platform::playedSystemSounds();
+    ASSERT_EQ(played.size(), before + 2);
+    EXPECT_EQ(played[before], 1519u);
+    EXPECT_EQ(played[before + 1], 1104u);
+}
