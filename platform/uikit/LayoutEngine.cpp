@@ -30,8 +30,9 @@ struct State {
 
 State& state()
 {
-    static State s_state;
-    return s_state;
+    // Never destroyed: views may still be released while the process exits.
+    static State* const s_state = new State;
+    return *s_state;
 }
 
 }

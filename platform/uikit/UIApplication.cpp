@@ -6,8 +6,8 @@ namespace {
 
 rt::Ref<UIApplication>& sharedSlot()
 {
-    static rt::Ref<UIApplication> s_application;
-    return s_application;
+    static rt::Ref<UIApplication>* const s_application = new rt::Ref<UIApplication>;
+    return *s_application;
 }
 
 }

@@ -6,8 +6,8 @@ namespace {
 // weak pointer would need a lock on every read.
 rt::Ref<UIResponder>& firstResponder()
 {
-    static rt::Ref<UIResponder> s_responder;
-    return s_responder;
+    static rt::Ref<UIResponder>* const s_responder = new rt::Ref<UIResponder>;
+    return *s_responder;
 }
 
 }

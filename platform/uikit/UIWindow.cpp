@@ -19,8 +19,9 @@ struct Registry {
 
 Registry& registry()
 {
-    static Registry s_registry;
-    return s_registry;
+    // Never destroyed, so windows released at exit still find it.
+    static Registry* const s_registry = new Registry;
+    return *s_registry;
 }
 
 }

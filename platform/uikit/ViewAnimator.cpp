@@ -30,8 +30,8 @@ struct State {
 
 State& state()
 {
-    static State s_state;
-    return s_state;
+    static State* const s_state = new State;
+    return *s_state;
 }
 
 struct Bezier {
