@@ -84,6 +84,8 @@ TEST_F(SpringBoardTest, AnswersTheQueriesOfItsPrivateInterfacesByName)
     auto manager = rt::send(rt::getClass("SBLockScreenManager"), SBLockScreenManager::sel_sharedInstance);
     EXPECT_FALSE(rt::send(manager.get(), SBLockScreenManager::sel_isUILocked));
     EXPECT_EQ(s_springBoard->statusBarWindow()->isa(), SBRootSceneWindow::classObject());
+    // Booting showed the home screen: its controller appeared, through the runtime.
+    EXPECT_GE(s_homeScreenAppearances, 1);
 }
 
 TEST_F(SpringBoardTest, LockingMovesTheCoverSheetAndTheHomeScreenAppearsAgain)
