@@ -157,7 +157,8 @@ void ViewAnimator::finishGroup(const std::shared_ptr<AnimationGroup>& group)
 
 namespace {
 
-// A running animation stops before its end: its group will not finish.
+// A running animation is stopped by a change made outside any animation:
+// its group will not finish.
 void interrupt(const std::shared_ptr<UIView::Animation>& animation)
 {
     auto& group = animation->group;
@@ -274,12 +275,13 @@ void ViewAnimator::propertyChanged(UIView* view, Property property, const Animat
     animation->duration = context->duration;
     animation->curve = context->curve;
     animation->group = context->group;
+    // A new animation takes over what is drawn from the running one, but
+    // the running one's block still completes at its own end, finished, the
+    // way the platform's additive animations behave.
     if (slot) {
         auto previous = std::move(slot);
         if (previous->group == context->group)
             --context->group->live;
-        else
-            interrupt(previous);
     }
     slot = animation;
     auto& group = *context->group;

@@ -96,7 +96,7 @@ TEST_F(Animation, ZeroDurationAndEmptyBlocksCompleteOnTheNextTurn)
     EXPECT_EQ(completions, (std::vector<bool> { true, true }));
 }
 
-TEST_F(Animation, ANewAnimationStartsFromThePresentationAndInterruptsTheOld)
+TEST_F(Animation, ANewAnimationStartsFromThePresentationAndTheOldBlockStillCompletesOnTime)
 {
     view->setAlpha(0);
     UIView::animateWithDuration(1.0, 0, 3 << 16, [&] { view->setAlpha(1); }, record());
@@ -105,15 +105,17 @@ TEST_F(Animation, ANewAnimationStartsFromThePresentationAndInterruptsTheOld)
     std::optional<bool> second;
     UIView::animateWithDuration(1.0, 0, 3 << 16, [&] { view->setAlpha(0); }, [&](bool finished) { second = finished; });
     EXPECT_DOUBLE_EQ(presentedAlpha(), 0.5) << "no jump";
-    EXPECT_TRUE(completions.empty());
     turn();
-    EXPECT_EQ(completions, std::vector<bool> { false });
-    advance(0.5);
+    EXPECT_TRUE(completions.empty());
+    advance(0.4);
+    EXPECT_TRUE(completions.empty());
+    advance(0.1);
     EXPECT_DOUBLE_EQ(presentedAlpha(), 0.25);
+    EXPECT_EQ(completions, std::vector<bool> { true }) << "the first block completes at its own end";
     EXPECT_FALSE(second);
     advance(0.5);
     EXPECT_EQ(second, true);
-    EXPECT_EQ(completions, std::vector<bool> { false }) << "the interrupted completion ran once";
+    EXPECT_EQ(completions, std::vector<bool> { true }) << "the superseded completion ran once";
 }
 
 TEST_F(Animation, ASetOutsideABlockStopsTheAnimation)
@@ -154,7 +156,7 @@ TEST_F(Animation, AGroupFinishesWhenItsLastAnimationEnds)
     turn();
     EXPECT_TRUE(completions.empty());
     advance(0.5);
-    EXPECT_EQ(completions, std::vector<bool> { false });
+    EXPECT_EQ(completions, std::vector<bool> { true });
     EXPECT_EQ(view->presentation().bounds.size, (CGSize { 20, 20 }));
 }
 
