@@ -9,6 +9,11 @@ namespace sim {
 
 bool DeviceConfiguration::set(const std::string& key, const std::string& value, std::string& error)
 {
+    // No value of a device is this long; the limit keeps the checks below cheap.
+    if (value.size() > 256) {
+        error = key + " is far too long";
+        return false;
+    }
     auto sizeValue = [&](double& field, double maximum) {
         double number = 0;
         if (!parseDecimal(value, number) || number <= 0 || number > maximum) {

@@ -34,7 +34,7 @@ bool parseLocalDateTime(const std::string& text, LocalDateTime& result)
 {
     static const std::regex pattern(R"((\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2})(?::(\d{2}(?:\.\d{1,9})?))?)");
     std::smatch match;
-    if (!std::regex_match(text, match, pattern))
+    if (text.size() > 32 || !std::regex_match(text, match, pattern))
         return false;
     LocalDateTime value;
     value.year = std::stoi(match[1]);

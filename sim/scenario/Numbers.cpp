@@ -7,8 +7,14 @@
 
 namespace sim {
 
+// Longer words are never numbers a scenario means, and they would make the
+// pattern matcher recurse once a character.
+constexpr std::size_t maximumNumberLength = 64;
+
 bool parseDecimal(const std::string& text, double& number)
 {
+    if (text.empty() || text.size() > maximumNumberLength)
+        return false;
     static const std::regex pattern(R"([+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?)");
     if (!std::regex_match(text, pattern))
         return false;
@@ -23,6 +29,8 @@ bool parseDecimal(const std::string& text, double& number)
 
 bool parseInteger(const std::string& text, long long& number)
 {
+    if (text.empty() || text.size() > maximumNumberLength)
+        return false;
     static const std::regex pattern(R"([+-]?\d+)");
     if (!std::regex_match(text, pattern))
         return false;

@@ -4,12 +4,39 @@
 #include "sim/scenario/Numbers.h"
 #include "sim/scenario/Token.h"
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 
 namespace sim {
 
 namespace {
+
+// JSON literals deeper than this are refused: nothing in the state nests
+// nearly as deep, and comparing them recurses once a level.
+constexpr int maximumValueDepth = 64;
+
+int nestingDepth(const std::string& text)
+{
+    int depth = 0, deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
 
 struct Parser {
     bool booted { false };
@@ -209,6 +236,8 @@ struct Parser {
             expectation.valueText = line.substr(words[3].offset);
             while (!expectation.valueText.empty() && (expectation.valueText.back() == ' ' || expectation.valueText.back() == '\t'))
                 expectation.valueText.pop_back();
+            if (nestingDepth(expectation.valueText) > maximumValueDepth)
+                return fail("VALUE nests deeper than " + std::to_string(maximumValueDepth) + " levels");
             expectation.value = nlohmann::json::parse(expectation.valueText, nullptr, false);
             if (expectation.value.is_discarded())
                 return fail("VALUE must be a JSON literal, not '" + expectation.valueText + "'");

@@ -91,7 +91,11 @@ json ControlServer::handle(const std::string& line, bool& quit)
     if (request.is_discarded() || !request.is_object() || !request.contains("cmd") || !request["cmd"].is_string()) {
         response = { { "ok", false }, { "error", "a request is a JSON object with a \"cmd\"" } };
     } else {
-        response = handleRequest(request, quit);
+        try {
+            response = handleRequest(request, quit);
+        } catch (const nlohmann::json::exception& error) {
+            response = { { "ok", false }, { "error", std::string("malformed request: ") + error.what() } };
+        }
     }
     response["time"] = platform::now();
     return response;

@@ -94,7 +94,13 @@ ScenarioStatus ScenarioRunner::run(const std::string& source, const std::string&
         return ScenarioStatus::DeviceFailed;
     }
     for (const auto& command : script.commands()) {
-        ScenarioStatus status = execute(command);
+        ScenarioStatus status;
+        try {
+            status = execute(command);
+        } catch (const std::exception& exception) {
+            // Only an answer of SpringBoard's that is not what it should be gets here.
+            status = deviceFailure(command, std::string("unexpected answer from SpringBoard: ") + exception.what());
+        }
         if (status != ScenarioStatus::Passed)
             return status;
         // The restart program may have asked for a new SpringBoard meanwhile.

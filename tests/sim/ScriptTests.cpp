@@ -161,3 +161,25 @@ TEST(ScenarioScript, ExpectTakesTheRestOfTheLineAsItsValue)
     EXPECT_EQ(first.valueText, "{\"activePill\": \"a b\", \"n\": [1, 2]}");
     EXPECT_EQ(script.commands()[1].expectation.value, "9:05");
 }
+
+TEST(ScenarioScript, HostileLinesAreErrorsNotCrashes)
+{
+    const std::string longNumber(200000, '1');
+    const std::string deep = "expect pill == " + std::string(100000, '[') + std::string(100000, ']');
+    const std::string deepApprox = "expect pill ~= " + std::string(100000, '[') + "1" + std::string(100000, ']');
+    const std::string sources[] = {
+        "advance " + longNumber + "\n",
+        "device now=" + longNumber + "\n",
+        "device locale=" + std::string(100000, 'a') + "\n",
+        deep + "\n",
+        deepApprox + "\n",
+        "setting k \"" + std::string(100000, '\\') + "\n",
+        std::string("boot\0tap 1 2\n", 13),
+        "expect " + std::string(100000, '.') + " == 1\n",
+    };
+    for (const auto& source : sources) {
+        auto error = failure(source);
+        EXPECT_EQ(error.line, 1);
+        EXPECT_FALSE(error.message.empty());
+    }
+}
