@@ -45,9 +45,14 @@ uint32_t scanHexInt(const std::string& text, size_t start)
 
 CGRect TavrinPillContainerViewController::pillFrame() const
 {
-    int position = tavrin::readInt(tavrin::key::pillPosition);
-    double xInset = tavrin::readFloat(tavrin::key::xInset);
-    double yInset = tavrin::readFloat(tavrin::key::yInset);
+    return pillFrameFrom(tavrin::readSettingsDictionary());
+}
+
+CGRect TavrinPillContainerViewController::pillFrameFrom(const Dictionary& settings)
+{
+    int position = tavrin::settingFrom(settings, tavrin::key::pillPosition).intValue();
+    double xInset = tavrin::settingFrom(settings, tavrin::key::xInset).floatValue();
+    double yInset = tavrin::settingFrom(settings, tavrin::key::yInset).floatValue();
     double screenWidth = UIScreen::mainScreen()->bounds().size.width;
 
     switch (position) {

@@ -183,7 +183,10 @@ void TavrinPillContainerViewController::updatePillForChangeOfIdentifier()
     }
 
     std::string active = activePillIdentifier();
-    CGRect frame = pillFrame();
+    // One read of the settings serves the pill's size and "hideBackground".
+    Dictionary settings = tavrin::readSettingsDictionary();
+    CGRect frame = pillFrameFrom(settings);
+    bool hideBackground = tavrin::settingFrom(settings, tavrin::key::hideBackground).boolValue();
     if (auto* registry = TavrinModuleInstanceManager::sharedInstance()) {
         for (auto& instance : registry->moduleInstances()) {
             auto* metadata = instance->metadata();
@@ -198,7 +201,7 @@ void TavrinPillContainerViewController::updatePillForChangeOfIdentifier()
             if (!m_editing)
                 rt::send(pillView, UIView::sel_setFrame, CGRectMake(containerMargin, containerMargin, frame.size.width, frame.size.height));
             rt::send(pillView, UIView::sel_setAlpha, 1.0);
-            if (tavrin::readBool(tavrin::key::hideBackground))
+            if (hideBackground)
                 rt::send(rt::send(pill.get(), TavrinContentModule::sel_pillBackdropView).get(), UIView::sel_setHidden, true);
         }
     }

@@ -16,6 +16,7 @@
 // mode the candidate pills, then `containerView` with the active pill's view.
 
 #include "framework/TavrinPillContainer.h"
+#include "platform/foundation/Value.h"
 #include "platform/uikit/UIViewController.h"
 
 #include <optional>
@@ -55,6 +56,9 @@ public:
 
     // Geometry and colours.
     CGRect pillFrame() const;
+    // The pill frame from settings read a moment ago: readers that need
+    // several keys at one moment read the file once.
+    static CGRect pillFrameFrom(const Dictionary& settings);
     rt::Ref<UIColor> textColor() const;
     static rt::Ref<UIColor> colorFromHexString(const std::string& string);
 
