@@ -25,7 +25,7 @@ rt::Ref<TavrinModuleInstance> TavrinModuleInstance::initWithMetadata(TavrinModul
     // Asking for the pill view controller creates it: this is where each
     // module's pill comes into being and reads its settings.
     auto pill = instance->contentViewController();
-    rt::send(pill.get(), TavrinContentModule::sel_setIdentifier, metadata ? metadata->identifier() : std::string());
+    rt::send(pill.get(), TavrinContentModule::sel_setIdentifier, rt::send(metadata, TavrinModuleMetadata::sel_identifier));
     return instance;
 }
 

@@ -27,14 +27,14 @@ TavrinModuleInstanceManager* TavrinModuleInstanceManager::sharedInstance()
     static std::once_flag once;
     static TavrinModuleInstanceManager* shared = nullptr;
     std::call_once(once, [] {
-        auto repository = TavrinModuleRepository::repositoryWithDefaults();
+        auto repository = rt::send(rt::getClass("TavrinModuleRepository"), TavrinModuleRepository::sel_repositoryWithDefaults);
         // The registry lives as long as the process.
         shared = initWithRepository(repository.get()).leak();
     });
     return shared;
 }
 
-rt::Ref<TavrinModuleInstanceManager> TavrinModuleInstanceManager::initWithRepository(TavrinModuleRepository* repository)
+rt::Ref<TavrinModuleInstanceManager> TavrinModuleInstanceManager::initWithRepository(rt::Object* repository)
 {
     if (!repository)
         return nullptr;
@@ -64,13 +64,13 @@ void TavrinModuleInstanceManager::loadModuleInstances()
     // The identifiers form a set: one reported twice counts once.
     std::set<std::string> seen;
     m_enabledModuleIdentifiers.clear();
-    for (auto& identifier : m_repository->allIdentifiers()) {
+    for (auto& identifier : rt::send(m_repository.get(), TavrinModuleRepository::sel_allIdentifiers)) {
         if (seen.insert(identifier).second)
             m_enabledModuleIdentifiers.push_back(identifier);
     }
 
     for (const auto& identifier : m_enabledModuleIdentifiers) {
-        auto metadataByIdentifier = m_repository->moduleMetadataByIdentifier();
+        auto metadataByIdentifier = rt::send(m_repository.get(), TavrinModuleRepository::sel_moduleMetadataByIdentifier);
         auto it = metadataByIdentifier.find(identifier);
         if (it == metadataByIdentifier.end() || !it->second)
             continue;
@@ -87,14 +87,16 @@ rt::Ref<TavrinModuleInstance> TavrinModuleInstanceManager::instantiateModuleWith
 {
     if (!metadata)
         return nullptr;
-    auto bundle = NSBundle::bundleWithURL(metadata->bundlePath());
+    auto bundle = NSBundle::bundleWithURL(rt::send(metadata, TavrinModuleMetadata::sel_bundlePath));
     if (!bundle)
         return nullptr;
     if (!bundle->isLoaded() && !bundle->loadAndReturnError(nullptr))
         return nullptr;
 
-    if (metadata->isProvider()) {
-        auto module = rt::send(metadata->providerClass(), TavrinContentModuleDelegate::sel_moduleForIdentifier, metadata->identifier());
+    if (rt::send(metadata, TavrinModuleMetadata::sel_isProvider)) {
+        // A provider's answer is taken as it is.
+        auto module = rt::send(rt::send(metadata, TavrinModuleMetadata::sel_providerClass), TavrinContentModuleDelegate::sel_moduleForIdentifier,
+            rt::send(metadata, TavrinModuleMetadata::sel_identifier));
         return TavrinModuleInstance::initWithMetadata(metadata, module.get());
     }
 

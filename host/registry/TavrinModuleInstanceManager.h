@@ -12,7 +12,6 @@
 #include <unordered_map>
 #include <vector>
 
-class TavrinModuleRepository;
 
 class TavrinModuleInstanceManager : public NSObject {
     RT_DECLARE_CLASS(TavrinModuleInstanceManager)
@@ -25,12 +24,13 @@ public:
     // The registry, created on the first call; null when the repository is missing.
     static TavrinModuleInstanceManager* sharedInstance();
     // Null when the repository is null; loads every module before it returns.
-    static rt::Ref<TavrinModuleInstanceManager> initWithRepository(TavrinModuleRepository* repository);
+    // The repository is any object that answers the repository's messages.
+    static rt::Ref<TavrinModuleInstanceManager> initWithRepository(rt::Object* repository);
 
     TavrinModuleInstanceManager();
     ~TavrinModuleInstanceManager() override;
 
-    TavrinModuleRepository* repository() const { return m_repository.get(); }
+    rt::Object* repository() const { return m_repository.get(); }
     const std::vector<std::string>& enabledModuleIdentifiers() const { return m_enabledModuleIdentifiers; }
     std::vector<rt::Ref<TavrinModuleInstance>> moduleInstances() const;
     TavrinModuleInstance* moduleInstanceForIdentifier(const std::string& identifier) const;
@@ -39,7 +39,7 @@ private:
     void loadModuleInstances();
     rt::Ref<TavrinModuleInstance> instantiateModuleWithMetadata(TavrinModuleMetadata* metadata);
 
-    rt::Ref<TavrinModuleRepository> m_repository;
+    rt::Ref<rt::Object> m_repository;
     std::vector<std::string> m_enabledModuleIdentifiers;
     // Registration order, so every caller sees one stable order.
     std::vector<std::string> m_order;

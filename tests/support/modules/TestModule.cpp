@@ -17,6 +17,14 @@
 #ifndef TEST_MODULE_PLATTER
 #define TEST_MODULE_PLATTER 0
 #endif
+// A principal class without the module protocol, or one that answers false
+// to isSupported: the host must refuse both.
+#ifndef TEST_MODULE_NO_PROTOCOL
+#define TEST_MODULE_NO_PROTOCOL 0
+#endif
+#ifndef TEST_MODULE_UNSUPPORTED
+#define TEST_MODULE_UNSUPPORTED 0
+#endif
 
 #define TEST_CONCAT2(a, b) a##b
 #define TEST_CONCAT(a, b) TEST_CONCAT2(a, b)
@@ -83,8 +91,11 @@ private:
 
 RT_DEFINE_CLASS_NAMED(ModuleClass, TEST_STRING(ModuleClass), NSObject::classObject())
 {
-    cls->addProtocol(TavrinContentModuleDelegate::protocol());
+    if (!TEST_MODULE_NO_PROTOCOL)
+        cls->addProtocol(TavrinContentModuleDelegate::protocol());
     rt::addMethod(cls, TavrinContentModuleDelegate::sel_contentViewController, &ModuleClass::contentViewController);
+    if (TEST_MODULE_UNSUPPORTED)
+        rt::addMethod(meta, TavrinContentModuleDelegate::sel_isSupported, [](rt::Object*, rt::SEL) { return false; });
 }
 
 // How often this module's pill refreshed, for tests that load it in-process.

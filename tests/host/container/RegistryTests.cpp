@@ -1,0 +1,150 @@
+#include "ContainerFixture.h"
+
+#include "framework/TavrinContentModule.h"
+#include "framework/TavrinContentModuleDelegate.h"
+#include "host/registry/TavrinModuleInstanceManager.h"
+#include "platform/foundation/NSBundle.h"
+#include "platform/outside/TavrinModuleRepository.h"
+
+#include <map>
+
+using namespace tavrin::test;
+
+namespace {
+
+using MetadataMap = std::map<std::string, rt::Ref<TavrinModuleMetadata>>;
+
+// A repository that answers what a test tells it, and counts how often its
+// metadata is asked for.
+class TestRepository : public NSObject {
+    RT_DECLARE_CLASS(TestRepository)
+public:
+    std::vector<std::string> identifiers;
+    MetadataMap metadata;
+    int metadataRequests { 0 };
+};
+
+RT_DEFINE_CLASS(TestRepository, NSObject)
+{
+    rt::addMethod(cls, TavrinModuleRepository::sel_allIdentifiers, [](rt::Object* self, rt::SEL) {
+        return static_cast<TestRepository*>(self)->identifiers;
+    });
+    rt::addMethod(cls, TavrinModuleRepository::sel_moduleMetadataByIdentifier, [](rt::Object* self, rt::SEL) {
+        auto* repository = static_cast<TestRepository*>(self);
+        ++repository->metadataRequests;
+        return repository->metadata;
+    });
+}
+
+// A provider class whose answer a test sets.
+rt::Ref<rt::Object> s_provided;
+std::vector<std::string> s_providerRequests;
+
+class TestModuleProvider : public NSObject {
+    RT_DECLARE_CLASS(TestModuleProvider)
+};
+
+RT_DEFINE_CLASS(TestModuleProvider, NSObject)
+{
+    rt::addMethod(meta, TavrinContentModuleDelegate::sel_moduleForIdentifier, [](rt::Object*, rt::SEL, std::string identifier) {
+        s_providerRequests.push_back(identifier);
+        return s_provided;
+    });
+}
+
+std::string bundleURLOf(const std::string& identifier)
+{
+    auto metadata = TavrinModuleRepository::repositoryWithDefaults()->moduleMetadataByIdentifier();
+    return metadata.at(identifier)->bundlePath();
+}
+
+rt::Ref<TavrinModuleMetadata> metadataFor(const std::string& identifier, const std::string& bundleOf, std::string provider = {})
+{
+    return TavrinModuleMetadata::metadataWithIdentifier(identifier, bundleURLOf(bundleOf), std::move(provider));
+}
+
+std::vector<std::string> registered(TavrinModuleInstanceManager* registry)
+{
+    std::vector<std::string> identifiers;
+    for (auto& instance : registry->moduleInstances())
+        identifiers.push_back(rt::send(instance->metadata(), TavrinModuleMetadata::sel_identifier));
+    return identifiers;
+}
+
+}
+
+TEST_F(ContainerTest, RegistryCountsDuplicatesOnceAndSkipsIdentifiersWithoutMetadata)
+{
+    auto repository = rt::make<TestRepository>();
+    repository->identifiers = { alphaPill, "com.hollowmere.Tavrin.NowherePill", alphaPill };
+    repository->metadata = { { alphaPill, metadataFor(alphaPill, alphaPill) } };
+    auto registry = TavrinModuleInstanceManager::initWithRepository(repository.get());
+    ASSERT_TRUE(registry);
+    EXPECT_EQ(registry->enabledModuleIdentifiers(), (std::vector<std::string> { alphaPill, "com.hollowmere.Tavrin.NowherePill" }));
+    EXPECT_EQ(registered(registry.get()), std::vector<std::string> { alphaPill });
+    EXPECT_EQ(repository->metadataRequests, 2) << "asked afresh for each identifier";
+    EXPECT_EQ(TavrinModuleInstanceManager::initWithRepository(nullptr), nullptr);
+}
+
+TEST_F(ContainerTest, RegistryMakesOneModulePerIdentifierFromASharedBundle)
+{
+    auto repository = rt::make<TestRepository>();
+    repository->identifiers = { "x.One", "x.Two" };
+    repository->metadata = { { "x.One", metadataFor("x.One", betaPill) }, { "x.Two", metadataFor("x.Renamed", betaPill) } };
+    auto registry = TavrinModuleInstanceManager::initWithRepository(repository.get());
+    auto* one = registry->moduleInstanceForIdentifier("x.One");
+    auto* two = registry->moduleInstanceForIdentifier("x.Two");
+    ASSERT_TRUE(one && two);
+    EXPECT_NE(one->module(), two->module());
+    EXPECT_EQ(one->module()->isa(), two->module()->isa());
+    // Stored under the repository's identifier; the pill answers to the metadata's.
+    EXPECT_EQ(rt::send(two->contentViewController().get(), TavrinContentModule::sel_identifier), "x.Renamed");
+}
+
+TEST_F(ContainerTest, RegistryRefusesBadBundlesAndLoadsTheOthers)
+{
+    const std::string noProtocol = "com.hollowmere.Tavrin.NoProtocolPill";
+    const std::string unsupported = "com.hollowmere.Tavrin.UnsupportedPill";
+    auto repository = rt::make<TestRepository>();
+    repository->identifiers = { noProtocol, unsupported, "x.Missing", gammaPill };
+    repository->metadata = {
+        { noProtocol, metadataFor(noProtocol, noProtocol) },
+        { unsupported, metadataFor(unsupported, unsupported) },
+        { "x.Missing", TavrinModuleMetadata::metadataWithIdentifier("x.Missing", "file:///var/LIY/Tavrin/Modules/Missing.bundle") },
+        { gammaPill, metadataFor(gammaPill, gammaPill) },
+    };
+    auto registry = TavrinModuleInstanceManager::initWithRepository(repository.get());
+    EXPECT_EQ(registered(registry.get()), std::vector<std::string> { gammaPill });
+    for (const auto& refused : { noProtocol, unsupported }) {
+        auto bundle = NSBundle::bundleWithURL(bundleURLOf(refused));
+        ASSERT_TRUE(bundle);
+        EXPECT_FALSE(bundle->isLoaded()) << refused << " is unloaded again";
+    }
+}
+
+TEST_F(ContainerTest, ProvidersAreTakenWithoutChecks)
+{
+    auto repository = rt::make<TestRepository>();
+    repository->identifiers = { "x.Provided", "x.Nothing" };
+    repository->metadata = {
+        { "x.Provided", metadataFor("x.Provided", alphaPill, "TestModuleProvider") },
+        { "x.Nothing", metadataFor("x.Nothing", alphaPill, "TestModuleProvider") },
+    };
+    s_providerRequests.clear();
+    // The provider hands out a module object of a loaded bundle for the first
+    // request and nothing for the second.
+    auto* alphaModule = TavrinModuleInstanceManager::sharedInstance()->moduleInstanceForIdentifier(alphaPill)->module();
+    s_provided = alphaModule;
+    auto first = TavrinModuleInstanceManager::initWithRepository(repository.get());
+    EXPECT_EQ(first->moduleInstanceForIdentifier("x.Nothing")->module(), alphaModule);
+    s_provided = nullptr;
+    auto second = TavrinModuleInstanceManager::initWithRepository(repository.get());
+    auto* empty = second->moduleInstanceForIdentifier("x.Nothing");
+    ASSERT_TRUE(empty) << "a provider's nil is registered as it is";
+    EXPECT_EQ(empty->module(), nullptr);
+    EXPECT_EQ(empty->contentViewController(), nullptr);
+    EXPECT_EQ(s_providerRequests.size(), 4u);
+    // The alpha pill keeps answering to its own identifier here: the provider
+    // handed out an existing module, so the registry renamed its pill.
+    rt::send(alphaModule, TavrinContentModuleDelegate::sel_contentViewController)->setIdentifier(alphaPill);
+}
