@@ -182,6 +182,13 @@ std::string sanitizedText(const std::string& text, bool singleLine)
     std::string result;
     result.reserve(text.size());
     bool afterCarriageReturn = false;
+    // Pango takes time that grows with the square of a word's length to wrap
+    // a word wider than the line. Within a run this long without a break, a
+    // zero-width break opportunity every few characters keeps wrapping fast;
+    // the run still breaks within a few characters of where it would.
+    constexpr size_t longRun = 64;
+    constexpr size_t breakEvery = 8;
+    size_t run = 0;
     for (const gchar* p = valid; *p; p = g_utf8_next_char(p)) {
         gunichar c = g_utf8_get_char(p);
         bool isBreak = c == '\n' || c == '\r' || c == 0x0b || c == 0x0c || c == 0x85 || c == 0x2028 || c == 0x2029;
@@ -193,6 +200,9 @@ std::string sanitizedText(const std::string& text, bool singleLine)
             result.append(p, std::size_t(g_utf8_next_char(p) - p));
         }
         afterCarriageReturn = c == '\r';
+        run = (isBreak || g_unichar_isspace(c)) ? 0 : run + 1;
+        if (!singleLine && run >= longRun && run % breakEvery == 0)
+            result.append("\u200B");
     }
     g_free(valid);
     return result;

@@ -67,6 +67,11 @@ TEST_F(Labels, EmptyAndVeryLongTexts)
     CGSize wrapped = label->sizeThatFits({ 100, std::numeric_limits<double>::infinity() });
     EXPECT_TRUE(std::isfinite(wrapped.height));
     EXPECT_LE(wrapped.width, 100.01);
+    // Unlimited lines wrap the whole word, a few characters to a line.
+    label->setNumberOfLines(0);
+    wrapped = label->sizeThatFits({ 100, std::numeric_limits<double>::infinity() });
+    EXPECT_LE(wrapped.width, 100.01);
+    EXPECT_GT(wrapped.height, 20000.0);
     label->setText("ok");
     label->setNumberOfLines(-3);
     EXPECT_EQ(label->numberOfLines(), 0);
