@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -106,8 +107,24 @@ bool SimulatedDevice::writeKey(const std::string& systemPath, const std::string&
         dictionary[key] = *value;
     else
         dictionary.erase(key);
-    if (!platform::writeDictionaryAtHostPath(path.string(), dictionary)) {
-        error = "cannot write " + systemPath;
+    // Written whole and renamed into place, so SpringBoard reads the old file
+    // or the new one; not flushed to disk, since the device lives only as long
+    // as its scenario.
+    auto xml = platform::serializePropertyList(Value(std::move(dictionary)));
+    fs::path temporary = path;
+    temporary += ".writing";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (xml)
+            out << *xml;
+        if (!xml || !out.flush()) {
+            error = "cannot write " + systemPath;
+            return false;
+        }
+    }
+    fs::rename(temporary, path, code);
+    if (code) {
+        error = "cannot write " + systemPath + ": " + code.message();
         return false;
     }
     return true;
