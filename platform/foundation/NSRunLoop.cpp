@@ -5,6 +5,7 @@
 #include "NSNotificationCenter.h"
 #include "NSTimer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <unistd.h>
@@ -157,6 +158,11 @@ void NSRunLoop::addTimer(NSTimer* timer)
 
 std::optional<NSRunLoop::Item> NSRunLoop::takeDue(double time)
 {
+    // Times are seconds since 1970 in doubles, which resolve about a quarter
+    // of a microsecond today: advancing by 0.1 twice may stop a hair short of
+    // work scheduled 0.2 ahead. The manual clock counts such work as due.
+    if (usesManualClock())
+        time += manualClockTolerance;
     std::lock_guard lock(m_mutex);
     if (m_queue.empty() || m_queue.begin()->first > time)
         return std::nullopt;
@@ -223,7 +229,7 @@ void NSRunLoop::advance(double seconds)
     double target = now() + seconds;
     while (auto item = takeDue(target)) {
         if (item->time > m_manualTime.load())
-            m_manualTime.store(item->time, std::memory_order_release);
+            m_manualTime.store(std::min(item->time, target), std::memory_order_release);
         runItem(*item);
     }
     if (m_manualTime.load() < target)

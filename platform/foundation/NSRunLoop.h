@@ -38,6 +38,9 @@ class NSTimer;
 class NSRunLoop : public NSObject {
     RT_DECLARE_CLASS(NSRunLoop)
 public:
+    // Work due within this much of the manual clock's time counts as due.
+    static constexpr double manualClockTolerance = 1e-6;
+
     static NSRunLoop* mainRunLoop();
     // The main run loop on the main thread; another thread gets a loop of its own.
     static NSRunLoop* currentRunLoop();

@@ -84,6 +84,25 @@ TEST_F(RunLoop, TheClockIsManualAndDatesComeFromIt)
     EXPECT_EQ(NSRunLoop::currentRunLoop(), m_loop);
 }
 
+TEST_F(RunLoop, SmallStepsReachWorkScheduledByTheirSum)
+{
+    // Seconds since 1970 in doubles: 0.1 + 0.1 + 0.1 from "now" can fall a
+    // hair short of now + 0.3. The work is due all the same.
+    double base = 1709629500.7;
+    m_loop->useManualClock(base);
+    int ran = 0;
+    platform::dispatch::after(0.3, [&] { ++ran; });
+    platform::dispatch::after(0.3000021, [&] { ran += 10; });
+    m_loop->advance(0.1);
+    m_loop->advance(0.1);
+    EXPECT_EQ(ran, 0);
+    m_loop->advance(0.1);
+    EXPECT_EQ(ran, 1);
+    EXPECT_LE(platform::now(), base + 0.3 + NSRunLoop::manualClockTolerance);
+    m_loop->advance(0.00001);
+    EXPECT_EQ(ran, 11);
+}
+
 TEST_F(RunLoop, RepeatingTimerKeepsItsPhase)
 {
     auto target = ticker("t");
