@@ -1,5 +1,6 @@
 #include "SpringBoardQueries.h"
 
+#include "platform/uikit/UIApplication.h"
 #include "platform/uikit/UIView.h"
 #include "platform/uikit/UIViewController.h"
 
@@ -7,7 +8,6 @@ namespace tavrin::springboard {
 
 namespace {
 
-const rt::Sel<rt::Ref<rt::Object>()> sel_sharedApplication { "sharedApplication" };
 const rt::Sel<rt::Ref<rt::Object>()> sel_sharedInstance { "sharedInstance" };
 const rt::Sel<long()> sel_activeInterfaceOrientation { "activeInterfaceOrientation" };
 const rt::Sel<bool()> sel_isUILocked { "isUILocked" };
@@ -20,7 +20,7 @@ const rt::Sel<std::string()> sel_bundleIdentifier { "bundleIdentifier" };
 
 rt::Ref<rt::Object> application()
 {
-    return rt::send(rt::getClass("SpringBoard"), sel_sharedApplication);
+    return rt::send(rt::getClass("SpringBoard"), UIApplication::sel_sharedApplication);
 }
 
 long activeInterfaceOrientation()

@@ -17,9 +17,6 @@
 
 RT_DEFINE_CLASS(SpringBoard, UIApplication)
 {
-    rt::addMethod(meta, sel_sharedApplication, [](rt::Object*, rt::SEL) -> rt::Ref<rt::Object> {
-        return rt::Ref<rt::Object>(SpringBoard::sharedApplication());
-    });
     rt::addMethod(cls, UIApplication::sel_activeInterfaceOrientation, &SpringBoard::activeInterfaceOrientation);
     rt::addMethod(cls, sel__dashBoardControllerForTesting, &SpringBoard::dashBoardControllerForTesting);
     rt::addMethod(cls, sel_isShowingHomescreen, &SpringBoard::isShowingHomescreen);

@@ -23,10 +23,6 @@ class UIWindow;
 class SpringBoard : public UIApplication {
     RT_DECLARE_CLASS(SpringBoard)
 public:
-    // Asked of the class by name, the way the product asks SpringBoard's
-    // private classes: answered as a plain object. (UIApplication's own class
-    // method keeps its typed answer.)
-    static inline const rt::Sel<rt::Ref<rt::Object>()> sel_sharedApplication { "sharedApplication" };
     static inline const rt::Sel<rt::Ref<rt::Object>()> sel__dashBoardControllerForTesting { "_dashBoardControllerForTesting" };
     static inline const rt::Sel<bool()> sel_isShowingHomescreen { "isShowingHomescreen" };
     static inline const rt::Sel<rt::Ref<rt::Object>()> sel__accessibilityFrontMostApplication { "_accessibilityFrontMostApplication" };
