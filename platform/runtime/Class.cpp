@@ -3,6 +3,8 @@
 #include "Message.h"
 #include "NSObject.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -38,6 +40,15 @@ std::deque<std::unique_ptr<const void, void (*)(const void*)>>& retired()
 }
 
 Implementation::~Implementation() = default;
+
+void reportSignatureMismatch(IMP imp, SEL sel, const std::type_info& expected)
+{
+    static const bool trace = std::getenv("TAVRIN_TRACE_SENDS") != nullptr;
+    if (!trace)
+        return;
+    std::fprintf(stderr, "runtime: %s is implemented as %s but was sent as %s\n", selectorName(sel).c_str(),
+        imp->signature().name(), expected.name());
+}
 
 IMP keep(Implementation* imp)
 {

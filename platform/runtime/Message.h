@@ -15,6 +15,11 @@
 
 namespace rt {
 
+// A method was found but written for another signature: the send answers
+// zero. With TAVRIN_TRACE_SENDS set in the environment, this is reported on
+// standard error, which is how a mismatch between libraries is found.
+void reportSignatureMismatch(IMP, SEL, const std::type_info& expected);
+
 template<typename R>
 inline R zeroValue()
 {
@@ -27,8 +32,12 @@ inline R zeroValue()
 template<typename R, typename... Args>
 inline R invoke(IMP imp, Object* self, SEL sel, std::type_identity_t<Args>... args)
 {
-    if (!imp || !imp->accepts(typeid(R(Args...))))
+    if (!imp)
         return zeroValue<R>();
+    if (!imp->accepts(typeid(R(Args...)))) [[unlikely]] {
+        reportSignatureMismatch(imp, sel, typeid(R(Args...)));
+        return zeroValue<R>();
+    }
     return (*static_cast<const TypedImplementation<R, Args...>*>(imp))(self, sel, std::forward<Args>(args)...);
 }
 
@@ -36,8 +45,12 @@ inline R invoke(IMP imp, Object* self, SEL sel, std::type_identity_t<Args>... ar
 template<typename R, typename... Args, typename... Params>
 inline R call(IMP imp, const Sel<R(Args...)>& sel, const Object* self, Params&&... args)
 {
-    if (!imp || !imp->accepts(typeid(R(Args...))))
+    if (!imp)
         return zeroValue<R>();
+    if (!imp->accepts(typeid(R(Args...)))) [[unlikely]] {
+        reportSignatureMismatch(imp, sel.sel(), typeid(R(Args...)));
+        return zeroValue<R>();
+    }
     return (*static_cast<const TypedImplementation<R, Args...>*>(imp))(const_cast<Object*>(self), sel.sel(), std::forward<Params>(args)...);
 }
 
