@@ -3,9 +3,13 @@
 #include "framework/TavrinContentModule.h"
 #include "framework/TavrinContentModuleDelegate.h"
 #include "host/registry/TavrinModuleInstanceManager.h"
+#include "platform/foundation/DeviceRoot.h"
 #include "platform/foundation/NSBundle.h"
+#include "platform/foundation/PropertyList.h"
 #include "platform/outside/TavrinModuleRepository.h"
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 
 using namespace tavrin::test;
@@ -106,8 +110,16 @@ TEST_F(ContainerTest, RegistryRefusesBadBundlesAndLoadsTheOthers)
     const std::string noProtocol = "com.hollowmere.Tavrin.NoProtocolPill";
     const std::string unsupported = "com.hollowmere.Tavrin.UnsupportedPill";
     auto repository = rt::make<TestRepository>();
-    repository->identifiers = { noProtocol, unsupported, "x.Missing", gammaPill };
+    // A bundle whose executable is not a library at all.
+    std::string brokenFolder = platform::deviceRoot() + "/var/tmp/Broken.bundle";
+    std::filesystem::create_directories(brokenFolder);
+    platform::writeDictionaryAtHostPath(brokenFolder + "/Info.plist",
+        { { "CFBundleIdentifier", Value("x.Broken") }, { "CFBundleExecutable", Value("Broken") }, { "NSPrincipalClass", Value("TavrinBrokenModule") } });
+    std::ofstream(brokenFolder + "/Broken") << "not a library";
+
+    repository->identifiers = { noProtocol, unsupported, "x.Missing", "x.Broken", gammaPill };
     repository->metadata = {
+        { "x.Broken", TavrinModuleMetadata::metadataWithIdentifier("x.Broken", "file:///var/tmp/Broken.bundle") },
         { noProtocol, metadataFor(noProtocol, noProtocol) },
         { unsupported, metadataFor(unsupported, unsupported) },
         { "x.Missing", TavrinModuleMetadata::metadataWithIdentifier("x.Missing", "file:///var/LIY/Tavrin/Modules/Missing.bundle") },
