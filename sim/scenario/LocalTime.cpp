@@ -87,9 +87,18 @@ std::string formatLocalDateTime(double seconds, const std::string& timeZone)
         return {};
     auto field = [&](UCalendarDateFields f) { return calendar.get(f, status); };
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", field(UCAL_YEAR), field(UCAL_MONTH) + 1,
-        field(UCAL_DATE), field(UCAL_HOUR_OF_DAY), field(UCAL_MINUTE), field(UCAL_SECOND), field(UCAL_MILLISECOND));
-    return buffer;
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d", field(UCAL_YEAR), field(UCAL_MONTH) + 1,
+        field(UCAL_DATE), field(UCAL_HOUR_OF_DAY), field(UCAL_MINUTE), field(UCAL_SECOND));
+    std::string text = buffer;
+    // The same form `device now=` takes: a fraction only when there is one.
+    if (int millisecond = field(UCAL_MILLISECOND)) {
+        std::snprintf(buffer, sizeof buffer, ".%03d", millisecond);
+        std::string fraction = buffer;
+        while (fraction.back() == '0')
+            fraction.pop_back();
+        text += fraction;
+    }
+    return text;
 }
 
 }

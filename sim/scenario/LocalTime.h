@@ -20,7 +20,8 @@ bool isKnownTimeZone(const std::string& identifier);
 // zone skips (a daylight-saving gap) is read forward, as the device's clock would.
 double secondsSince1970(const LocalDateTime&, const std::string& timeZone);
 
-// "2024-03-05T09:05:00.000": the local date-time of an instant, to the millisecond.
+// "2024-03-05T09:05:00", or "2024-03-05T09:05:00.25" when the instant falls
+// between seconds: the local date-time of an instant, to the millisecond.
 std::string formatLocalDateTime(double secondsSince1970, const std::string& timeZone);
 
 }

@@ -2,7 +2,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DeviceRoot.h"
-#include "platform/foundation/NSDateFormatter.h"
+#include "platform/foundation/DeviceLocale.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/springboard/AudioServices.h"
 #include "platform/springboard/ProductMessages.h"
@@ -12,6 +12,7 @@
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UIView.h"
 #include "platform/uikit/UIViewController.h"
+#include "sim/scenario/LocalTime.h"
 #include "sim/state/PropertyListJson.h"
 
 #include <cmath>
@@ -173,11 +174,7 @@ ContainerParts dumpContainer(rt::Object* container)
 
 std::string deviceLocalDateTime()
 {
-    auto formatter = create<NSDateFormatter>();
-    formatter->setLocale("en_US_POSIX");
-    formatter->setDateFormat("yyyy-MM-dd'T'HH:mm:ss.SSS");
-    // Rounded to the millisecond, so that a clock a hair before a second shows that second.
-    return formatter->stringFromDate(std::floor(platform::now() * 1000 + 0.5) / 1000);
+    return sim::formatLocalDateTime(platform::now(), platform::deviceTimeZone());
 }
 
 json dumpDeviceState(const DeviceDescription& device)

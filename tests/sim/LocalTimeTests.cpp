@@ -13,10 +13,10 @@ TEST(ScenarioLocalTime, ConvertsThroughTheDeviceTimeZone)
     ASSERT_TRUE(sim::parseLocalDateTime("2024-03-05T09:05", local));
     EXPECT_DOUBLE_EQ(sim::secondsSince1970(local, "UTC"), 1709629500.0);
 
-    EXPECT_EQ(sim::formatLocalDateTime(1709629500.25, "UTC"), "2024-03-05T09:05:00.250");
-    EXPECT_EQ(sim::formatLocalDateTime(1709629500.9999999, "America/New_York"), "2024-03-05T04:05:01.000");
+    EXPECT_EQ(sim::formatLocalDateTime(1709629500.25, "UTC"), "2024-03-05T09:05:00.25");
+    EXPECT_EQ(sim::formatLocalDateTime(1709629500.9999999, "America/New_York"), "2024-03-05T04:05:01");
     // Summer time in Berlin: two hours ahead.
-    EXPECT_EQ(sim::formatLocalDateTime(1719824400, "Europe/Berlin"), "2024-07-01T11:00:00.000");
+    EXPECT_EQ(sim::formatLocalDateTime(1719824400, "Europe/Berlin"), "2024-07-01T11:00:00");
 }
 
 TEST(ScenarioLocalTime, RefusesDatesThatDoNotExist)
