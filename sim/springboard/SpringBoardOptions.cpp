@@ -21,34 +21,16 @@ bool SpringBoardOptions::parse(const std::vector<std::string>& arguments, std::s
         };
         if (option == "--device-root") {
             deviceRoot = value;
-        } else if (option == "--os") {
-            os = value;
-        } else if (option == "--width") {
-            if (!number(width))
+        } else if (option == "--os" || option == "--width" || option == "--height" || option == "--scale" || option == "--idiom"
+            || option == "--locale" || option == "--timezone" || option == "--now") {
+            if (!device.set(option.substr(2), value, error))
                 return false;
-        } else if (option == "--height") {
-            if (!number(height))
-                return false;
-        } else if (option == "--scale") {
-            if (!number(scale))
-                return false;
-        } else if (option == "--idiom") {
-            if (value != "phone" && value != "pad") {
-                error = "--idiom is phone or pad";
-                return false;
-            }
-            idiom = value;
-        } else if (option == "--locale") {
-            locale = value;
-        } else if (option == "--timezone") {
-            timeZone = value;
+            nowGiven = nowGiven || option == "--now";
         } else if (option == "--time") {
             double seconds = 0;
             if (!number(seconds))
                 return false;
             time = seconds;
-        } else if (option == "--now") {
-            now = value;
         } else if (option == "--clock") {
             if (value != "manual" && value != "real") {
                 error = "--clock is manual or real";

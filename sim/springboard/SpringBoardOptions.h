@@ -11,6 +11,8 @@
 // --time is seconds since 1970; --now a local date-time in the time zone.
 // Without --control-fd the process serves its standard input and output.
 
+#include "sim/scenario/DeviceConfiguration.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,15 +21,11 @@ namespace sim {
 
 struct SpringBoardOptions {
     std::string deviceRoot;
-    std::string os { "14.0" };
-    double width { 390 };
-    double height { 844 };
-    double scale { 3 };
-    std::string idiom { "phone" };
-    std::string locale { "en_US" };
-    std::string timeZone { "UTC" };
+    // The device, checked as a scenario's `device` line is; its `now` counts
+    // only when --now is given.
+    DeviceConfiguration device;
+    bool nowGiven { false };
     std::optional<double> time;
-    std::optional<std::string> now;
     bool manualClock { true };
     int controlFD { -1 };
 

@@ -46,26 +46,27 @@ int main(int argc, char** argv)
     }
 
     platform::setDeviceRoot(options.deviceRoot);
-    if (!platform::setOperatingSystemVersion(options.os)) {
-        std::fprintf(stderr, "springboard: bad OS version %s\n", options.os.c_str());
+    const sim::DeviceConfiguration& device = options.device;
+    if (!platform::setOperatingSystemVersion(device.os)) {
+        std::fprintf(stderr, "springboard: bad OS version %s\n", device.os.c_str());
         return 2;
     }
     platform::setMainBundleIdentifier(bundleIdentifier);
-    platform::configureScreen(options.width, options.height, options.scale);
-    platform::setUserInterfaceIdiom(options.idiom == "pad" ? UIUserInterfaceIdiomPad : UIUserInterfaceIdiomPhone);
-    platform::setDeviceLocale(options.locale);
-    if (!platform::setDeviceTimeZone(options.timeZone)) {
-        std::fprintf(stderr, "springboard: unknown time zone %s\n", options.timeZone.c_str());
+    platform::configureScreen(device.width, device.height, device.scale);
+    platform::setUserInterfaceIdiom(device.idiom == "pad" ? UIUserInterfaceIdiomPad : UIUserInterfaceIdiomPhone);
+    platform::setDeviceLocale(device.locale);
+    if (!platform::setDeviceTimeZone(device.timezone)) {
+        std::fprintf(stderr, "springboard: unknown time zone %s\n", device.timezone.c_str());
         return 2;
     }
 
     double start = wallClockNow();
     if (options.time) {
         start = *options.time;
-    } else if (options.now) {
-        auto parsed = platform::parseLocalDateTime(*options.now);
+    } else if (options.nowGiven) {
+        auto parsed = platform::parseLocalDateTime(device.now);
         if (!parsed) {
-            std::fprintf(stderr, "springboard: bad date-time %s\n", options.now->c_str());
+            std::fprintf(stderr, "springboard: bad date-time %s\n", device.now.c_str());
             return 2;
         }
         start = *parsed;
@@ -83,7 +84,7 @@ int main(int argc, char** argv)
 
     int inputFD = options.controlFD >= 0 ? options.controlFD : STDIN_FILENO;
     int outputFD = options.controlFD >= 0 ? options.controlFD : STDOUT_FILENO;
-    sim::ControlServer server(options.os);
+    sim::ControlServer server(device.os);
     if (options.manualClock)
         server.serveManual(inputFD, outputFD);
     else
