@@ -84,17 +84,6 @@ Center& center()
     return *s_center;
 }
 
-bool createDirectories(const std::string& directory)
-{
-    struct stat info;
-    if (stat(directory.c_str(), &info) == 0)
-        return S_ISDIR(info.st_mode);
-    size_t slash = directory.rfind('/');
-    if (slash != std::string::npos && slash > 0 && !createDirectories(directory.substr(0, slash)))
-        return false;
-    return mkdir(directory.c_str(), 0755) == 0 || errno == EEXIST;
-}
-
 // An address for a socket file. Paths too long for sockaddr_un go through
 // the process's descriptor of their folder.
 class SocketAddress {
@@ -204,7 +193,7 @@ void startListeningLocked()
         c.folder.clear();
         c.socketPath.clear();
     }
-    if (!folder || !createDirectories(*folder))
+    if (!folder || !platform::createHostDirectories(*folder))
         return;
     std::string file = std::to_string(getpid()) + ".sock";
     SocketAddress address(*folder, file);

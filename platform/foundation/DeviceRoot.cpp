@@ -219,4 +219,15 @@ std::optional<std::string> systemPathForHostPath(std::string_view hostPath)
     return rest.empty() ? std::string("/") : rest;
 }
 
+bool createHostDirectories(const std::string& directory)
+{
+    struct stat info;
+    if (stat(directory.c_str(), &info) == 0)
+        return S_ISDIR(info.st_mode);
+    size_t slash = directory.rfind('/');
+    if (slash != std::string::npos && slash > 0 && !createHostDirectories(directory.substr(0, slash)))
+        return false;
+    return mkdir(directory.c_str(), 0755) == 0 || errno == EEXIST;
+}
+
 }

@@ -38,4 +38,8 @@ std::optional<std::string> systemPathForHostPath(std::string_view hostPath);
 // would climb above "/" or the path is not absolute.
 std::optional<std::string> normalizeSystemPath(std::string_view path);
 
+// Makes a folder of the host file system and the folders above it that are
+// missing (mode 0755); true when it exists as a folder afterwards.
+bool createHostDirectories(const std::string& hostDirectory);
+
 }

@@ -432,17 +432,6 @@ std::optional<Value> readAndParse(int fd)
 // Non-blocking, so that a FIFO in the file's place cannot stall the reader.
 constexpr int readFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
 
-bool createDirectories(const std::string& directory)
-{
-    struct stat info;
-    if (stat(directory.c_str(), &info) == 0)
-        return S_ISDIR(info.st_mode);
-    size_t slash = directory.rfind('/');
-    if (slash != std::string::npos && slash > 0 && !createDirectories(directory.substr(0, slash)))
-        return false;
-    return mkdir(directory.c_str(), 0755) == 0 || errno == EEXIST;
-}
-
 bool writeAll(int fd, const char* bytes, size_t length)
 {
     while (length > 0) {
@@ -464,7 +453,7 @@ bool writeFileAtomically(const std::string& hostPath, const std::string& bytes)
         return false;
     std::string directory = slash == 0 ? std::string("/") : hostPath.substr(0, slash);
     std::string name = hostPath.substr(slash + 1);
-    if (!createDirectories(directory))
+    if (!platform::createHostDirectories(directory))
         return false;
 
     std::string temporary = directory + (directory == "/" ? "." : "/.") + name + ".XXXXXX";

@@ -94,24 +94,25 @@ void UILabel::setMarqueeEnabled(bool enabled)
 {
     if (enabled == m_marqueeEnabled)
         return;
-    bool wasScrolling = m_marqueeEnabled && m_marqueeRunning;
+    bool wasScrolling = isMarqueeScrolling();
     m_marqueeEnabled = enabled;
-    if (m_marqueeEnabled && m_marqueeRunning) {
-        m_marqueeStart = platform::now();
-        platform::LayoutEngine::marqueeStarted();
-    } else if (wasScrolling) {
-        platform::LayoutEngine::marqueeStopped();
-    }
-    platform::setNeedsDisplay();
+    marqueeChanged(wasScrolling);
 }
 
 void UILabel::setMarqueeRunning(bool running)
 {
     if (running == m_marqueeRunning)
         return;
-    bool wasScrolling = m_marqueeEnabled && m_marqueeRunning;
+    bool wasScrolling = isMarqueeScrolling();
     m_marqueeRunning = running;
-    if (m_marqueeEnabled && m_marqueeRunning) {
+    marqueeChanged(wasScrolling);
+}
+
+// The text scrolls while the marquee is both enabled and running; it starts
+// again from the beginning each time it starts.
+void UILabel::marqueeChanged(bool wasScrolling)
+{
+    if (isMarqueeScrolling()) {
         m_marqueeStart = platform::now();
         platform::LayoutEngine::marqueeStarted();
     } else if (wasScrolling) {

@@ -78,6 +78,8 @@ protected:
     void fillRenderNode(render::Node&) const override;
 
 private:
+    bool isMarqueeScrolling() const { return m_marqueeEnabled && m_marqueeRunning; }
+    void marqueeChanged(bool wasScrolling);
     double textWidth() const;
 
     std::string m_text;
