@@ -3,35 +3,17 @@
 // and, as the floor, clearing the framebuffer.
 
 #include "platform/render/Render.h"
+#include "render/NodeBuilders.h"
 
 #include <benchmark/benchmark.h>
 
 using namespace render;
+using rendertest::box;
+using rendertest::label;
 
 namespace {
 
 constexpr Screen phone { 390, 844, 3 };
-
-Node box(double x, double y, double width, double height, std::optional<Color> background = std::nullopt)
-{
-    Node node;
-    node.bounds = { 0, 0, width, height };
-    node.centerX = x + width / 2;
-    node.centerY = y + height / 2;
-    node.backgroundColor = background;
-    return node;
-}
-
-Node label(const std::string& text, double x, double y, double width, double height, Font font, Color color, TextAlignment alignment)
-{
-    Node node = box(x, y, width, height);
-    node.kind = Node::Kind::Label;
-    node.text = text;
-    node.font = font;
-    node.textColor = color;
-    node.alignment = alignment;
-    return node;
-}
 
 // A home screen: a wallpaper and a grid of rounded icons with names.
 Node homeScreen()
