@@ -5,9 +5,12 @@
 #include "platform/springboard/SBHomeScreenViewController.h"
 #include "platform/springboard/SBLockScreenManager.h"
 #include "platform/springboard/SpringBoard.h"
+#include "platform/springboard/InstalledApplications.h"
+#include "platform/springboard/SBApplication.h"
 #include "platform/springboard/SpringBoardWindows.h"
 #include "platform/springboard/StatusBar.h"
 #include "platform/uikit/TouchInput.h"
+#include "platform/uikit/UIImage.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UIViewController.h"
 
@@ -214,6 +217,30 @@ TEST_F(SpringBoardTest, FrontChangesAskTheStatusBarForTheirStyle)
     EXPECT_LT(time.origin.x, 60);
     EXPECT_LT(time.size.width, width / 2);
     EXPECT_GT(statusBar->item(UIStatusBarItemView::Kind::Signal)->frame().origin.x, width / 2);
+}
+
+TEST(InstalledApplications, EachHasAStyleANameAndAnIcon)
+{
+    struct Case {
+        const char* bundleIdentifier;
+        const char* name;
+        long style;
+    };
+    for (Case c : { Case { "com.apple.mobilesafari", "Safari", 3 }, Case { "com.apple.camera", "Camera", 1 }, Case { "com.apple.mobilecal", "Calendar", 3 },
+             Case { "com.apple.Preferences", "Settings", 3 }, Case { "com.apple.tv", "TV", 1 } }) {
+        SCOPED_TRACE(c.bundleIdentifier);
+        const auto* application = platform::installedApplication(c.bundleIdentifier);
+        ASSERT_NE(application, nullptr);
+        EXPECT_EQ(application->displayName, c.name);
+        EXPECT_EQ(application->statusBarStyle, c.style);
+        auto icon = platform::applicationIcon(c.bundleIdentifier);
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(icon->size(), (CGSize { 60, 60 }));
+        EXPECT_EQ(SBApplication::applicationWithBundleIdentifier(c.bundleIdentifier)->displayName(), c.name);
+    }
+    EXPECT_EQ(platform::installedApplication("com.example.missing"), nullptr);
+    EXPECT_EQ(platform::applicationIcon("com.example.missing"), nullptr);
+    EXPECT_EQ(platform::installedApplications().size(), 24u);
 }
 
 TEST(AudioServices, RecordsPlayedSoundsInOrder)
