@@ -15,6 +15,11 @@ extern char** environ;
 
 namespace platform {
 
+namespace {
+// SpringBoard never holds this many descriptors open.
+constexpr int maximumInheritedDescriptor = 1024;
+}
+
 ApplicationProcess::~ApplicationProcess()
 {
     terminate();
@@ -43,6 +48,11 @@ bool ApplicationProcess::launch(const ApplicationLaunch& launch, std::string& er
         return false;
     }
     if (pid == 0) {
+        // The application keeps only its own channel of SpringBoard's descriptors.
+        for (int fd = STDERR_FILENO + 1; fd < maximumInheritedDescriptor; ++fd) {
+            if (fd != sockets[1])
+                ::close(fd);
+        }
         int flags = ::fcntl(sockets[1], F_GETFD);
         ::fcntl(sockets[1], F_SETFD, flags & ~FD_CLOEXEC);
         // The application's own output joins standard error.
