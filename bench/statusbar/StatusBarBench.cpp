@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -74,6 +75,10 @@ void BM_OpenApplicationToFirstFrame(benchmark::State& state)
     setUpDevice();
     platform::ApplicationLaunch launch { TAVRIN_APP_PROGRAM, "com.apple.mobilesafari",
         { "--device-root", s_device->root(), "--os", "14.0", "--time", "1709629500" } };
+    // The machine may be busy with other work: beside the wall time, the
+    // processor time the application processes used is reported too.
+    rusage before {};
+    getrusage(RUSAGE_CHILDREN, &before);
     for (auto _ : state) {
         platform::ApplicationProcess process;
         std::string error;
@@ -85,6 +90,11 @@ void BM_OpenApplicationToFirstFrame(benchmark::State& state)
         process.terminate();
         state.ResumeTiming();
     }
+    rusage after {};
+    getrusage(RUSAGE_CHILDREN, &after);
+    auto seconds = [](const timeval& time) { return double(time.tv_sec) + double(time.tv_usec) / 1e6; };
+    double used = seconds(after.ru_utime) - seconds(before.ru_utime) + seconds(after.ru_stime) - seconds(before.ru_stime);
+    state.counters["app_cpu_ms"] = benchmark::Counter(used * 1000 / double(state.iterations()));
 }
 BENCHMARK(BM_OpenApplicationToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
 
