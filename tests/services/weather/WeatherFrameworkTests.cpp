@@ -308,3 +308,31 @@ TEST_F(WeatherPlatterTest, PlattersInWindowsAreListedInTheOrderTheyFirstShowed)
 }
 
 }
+
+namespace {
+
+TEST_F(WeatherPlatterTest, LockScreenWidgetStaysInItsViewUntilTakenAway)
+{
+    writeSource(cupertino());
+    auto lockScreen = create<UIView>();
+    show(makePlatter().get());
+    rt::send(m_window.get(), UIView::sel_addSubview, lockScreen.get());
+    lockScreen->setHidden(true);
+    platform::weather::showLockScreenWidget(lockScreen.get(), CGRectMake(8, 230, 374, 200));
+    auto* widget = platform::weather::lockScreenWidgetPlatter();
+    ASSERT_TRUE(widget);
+    EXPECT_EQ(widget->view()->superview(), lockScreen.get());
+    EXPECT_EQ(widget->view()->frame(), CGRectMake(8, 230, 374, 200));
+    EXPECT_EQ(widget->headerView()->content().locationName, "Cupertino");
+    // Listed while its view is in a window, even a hidden one, after the platters shown before it.
+    auto listed = plattersInWindows();
+    ASSERT_FALSE(listed.empty());
+    EXPECT_EQ(listed.back().get(), widget);
+
+    platform::weather::hideLockScreenWidget();
+    EXPECT_FALSE(widget->view()->superview());
+    listed = plattersInWindows();
+    EXPECT_TRUE(listed.empty() || listed.back().get() != widget);
+}
+
+}
