@@ -107,11 +107,11 @@ std::string keyOf(PRXPreferencesSection* row)
     return rt::send(row, PRXPreferencesSection::sel_specifier);
 }
 
-// An external link alone in its group is an action button (the restart row);
-// otherwise it opens something (the blacklist row).
-RowEntry describeLink(PRXExternalLinkView* link, bool alone)
+// An external link alone in its group is drawn as an action button (the
+// restart row); otherwise it opens something (the blacklist row).
+RowEntry describeLink(PRXExternalLinkView* link)
 {
-    return { alone ? "button" : "link", std::nullopt, link->headerLabel()->text(), nullptr, link, link->linkButton() };
+    return { link->isAloneInItsGroup() ? "button" : "link", std::nullopt, link->headerLabel()->text(), nullptr, link, link->linkButton() };
 }
 
 std::vector<GroupEntry> describePane(PRXRootListController* pane)
@@ -146,7 +146,7 @@ std::vector<GroupEntry> describePane(PRXRootListController* pane)
             } else if (auto* color = rt::cast<PRXLibColorPicker>(row)) {
                 entry.rows.push_back({ "color", color->specifier(), color->headerLabel()->text(), color->hexValue(), row, nullptr });
             } else if (auto* link = rt::cast<PRXExternalLinkView>(row)) {
-                entry.rows.push_back(describeLink(link, rows.size() == 1));
+                entry.rows.push_back(describeLink(link));
             } else if (auto* segments = findSubview<UISegmentedControl>(row)) {
                 long index = segments->selectedSegmentIndex();
                 entry.rows.push_back({ "selection", keyOf(row), "", index < 0 ? json(nullptr) : json(index), row, segments });

@@ -1,6 +1,7 @@
 #include "PRXExternalLinkView.h"
 
 #include "PRXRowParts.h"
+#include "PRXSectionContainerView.h"
 
 #include "platform/uikit/UIButton.h"
 
@@ -41,10 +42,24 @@ rt::Object* PRXExternalLinkView::initWithFrame(CGRect frame)
     return this;
 }
 
+bool PRXExternalLinkView::isAloneInItsGroup() const
+{
+    auto* group = rt::cast<PRXSectionContainerView>(superview());
+    return group && group->sections().size() == 1;
+}
+
 void PRXExternalLinkView::layoutSubviews()
 {
     CGRect b = bounds();
+    // Alone in its group the row is an action button, as in the platform's
+    // own Settings app: centred, without the chevron of a link.
+    bool button = isAloneInItsGroup();
+    long alignment = button ? NSTextAlignmentCenter : NSTextAlignmentLeft;
+    m_headerLabel->setTextAlignment(alignment);
+    m_subtitleLabel->setTextAlignment(alignment);
+    m_chevron->setHidden(button);
     m_chevron->setFrame(CGRectMake(b.size.width - metrics::rowMargin - chevronWidth, 0, chevronWidth, b.size.height));
-    layoutTitleAndSubtitle(m_headerLabel.get(), m_subtitleLabel.get(), b, metrics::rowMargin + chevronWidth);
+    double trailing = button ? metrics::rowMargin : metrics::rowMargin + chevronWidth;
+    layoutTitleAndSubtitle(m_headerLabel.get(), m_subtitleLabel.get(), b, trailing);
     m_linkButton->setFrame(CGRectMake(0, 0, b.size.width, b.size.height));
 }

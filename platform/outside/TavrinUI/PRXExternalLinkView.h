@@ -2,7 +2,8 @@
 
 // A tappable row: a title with a subtitle and a chevron at the right, under a
 // transparent button that covers the whole row. The owner attaches its action
-// to the button (linkButton) and colours the labels.
+// to the button (linkButton) and colours the labels. A row alone in its group
+// is drawn as an action button: centred, without the chevron.
 
 #include "PRXPreferencesSection.h"
 
@@ -20,6 +21,7 @@ public:
     UILabel* headerLabel() const { return m_headerLabel.get(); }
     UILabel* subtitleLabel() const { return m_subtitleLabel.get(); }
     UIButton* linkButton() const { return m_linkButton.get(); }
+    bool isAloneInItsGroup() const;
     void layoutSubviews();
 
     PRXExternalLinkView();
