@@ -90,7 +90,8 @@ TEST(PreferencesStore, ColoursParseOnlyAsNumberSignAndSixDigits)
 TEST(PreferencesStore, AChangeKeepsEveryOtherKeyAndACorruptFileIsReplaced)
 {
     TemporaryDeviceRoot device;
-    Dictionary before { { "enable", Value(false) }, { "xInset", Value(3.25) }, { "list", Value(Array { Value("a") }) } };
+    Dictionary before { { "enable", Value(false) }, { "xInset", Value(3.25) }, { "list", Value(Array { Value("a") }) },
+        { "when", Value::date(86400) }, { "blob", Value::data({ 0, 255 }) }, { "nested", Value(Dictionary { { "n", Value(-7) } }) } };
     platform::writeDictionary(settingsFile, before);
     ASSERT_TRUE(prx::writePreference(domain, "pillPosition", Value(2)));
     Dictionary after = before;
