@@ -13,6 +13,7 @@
 #include "platform/uikit/UIView.h"
 #include "platform/uikit/UIViewController.h"
 #include "sim/scenario/LocalTime.h"
+#include "sim/springboard/SystemState.h"
 #include "sim/state/PropertyListJson.h"
 
 #include <cmath>
@@ -208,6 +209,7 @@ json dumpDeviceState(const DeviceDescription& device)
             { "showingHomescreen", springBoard->isShowingHomescreen() },
             { "frontApplication", optionalString(platform::sendForString(front.get(), "bundleIdentifier")) } };
     }
+    addSystemState(state);
     return state;
 }
 
