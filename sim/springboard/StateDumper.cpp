@@ -1,5 +1,6 @@
 #include "sim/springboard/StateDumper.h"
 
+#include "sim/springboard/DarwinLog.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DeviceRoot.h"
 #include "platform/foundation/DeviceLocale.h"
@@ -200,6 +201,7 @@ json dumpDeviceState(const DeviceDescription& device)
     for (uint32_t sound : platform::playedSystemSounds())
         sounds.push_back(sound);
     state["sounds"] = std::move(sounds);
+    state["darwin"] = darwinLog();
 
     if (auto* springBoard = SpringBoard::sharedApplication()) {
         auto front = springBoard->accessibilityFrontMostApplication();

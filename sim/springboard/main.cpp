@@ -12,6 +12,7 @@
 #include "platform/uikit/UIDevice.h"
 #include "platform/uikit/UIScreen.h"
 #include "sim/springboard/ControlServer.h"
+#include "sim/springboard/DarwinLog.h"
 #include "sim/springboard/SpringBoardOptions.h"
 #include "sim/springboard/TweakLoader.h"
 
@@ -77,6 +78,7 @@ int main(int argc, char** argv)
     else
         runLoop->useRealClock();
 
+    sim::startDarwinLog();
     SpringBoard* springBoard = SpringBoard::launch();
     sim::loadInjectedLibraries(bundleIdentifier);
     springBoard->showWindows();
