@@ -1,6 +1,7 @@
 #include "sim/springboard/StateDumper.h"
 
 #include "sim/springboard/DarwinLog.h"
+#include "sim/springboard/PillState.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DeviceRoot.h"
 #include "platform/foundation/DeviceLocale.h"
@@ -125,7 +126,7 @@ ContainerParts dumpContainer(rt::Object* container)
     if (view) {
         CGAffineTransform transform = view->transform();
         state["view"] = { { "frame", rectJson(screenFrame(view)) }, { "hidden", view->isHidden() },
-            { "rotation", std::atan2(transform.b, transform.a) } };
+            { "rotation", std::atan2(transform.b, transform.a) }, { "backgroundColor", colorState(view->backgroundColor()) } };
     } else {
         state["view"] = nullptr;
     }
@@ -142,6 +143,7 @@ ContainerParts dumpContainer(rt::Object* container)
             if (parts.pill.is_null()) {
                 parts.pill = { { "identifier", *identifier }, { "texts", viewTexts(subview.get()) },
                     { "frame", rectJson(screenFrame(subview.get())) }, { "hidden", !isShown(subview.get()) } };
+                addPillDetails(parts.pill, subview.get());
             }
         }
     } else {
@@ -154,7 +156,8 @@ ContainerParts dumpContainer(rt::Object* container)
             if (subview.get() == containerView || subview.get() == platterView || !isShown(subview.get()))
                 continue;
             if (auto identifier = pillIdentifier(subview.get()))
-                state["candidates"].push_back({ { "identifier", *identifier }, { "frame", rectJson(screenFrame(subview.get())) } });
+                state["candidates"].push_back({ { "identifier", *identifier }, { "frame", rectJson(screenFrame(subview.get())) },
+                    { "backdrop", backdropState(subview.get()) } });
         }
     }
 
@@ -202,6 +205,7 @@ json dumpDeviceState(const DeviceDescription& device)
         sounds.push_back(sound);
     state["sounds"] = std::move(sounds);
     state["darwin"] = darwinLog();
+    state["timers"] = timersState();
 
     if (auto* springBoard = SpringBoard::sharedApplication()) {
         auto front = springBoard->accessibilityFrontMostApplication();
