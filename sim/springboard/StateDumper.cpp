@@ -1,4 +1,5 @@
 #include "sim/springboard/StateDumper.h"
+#include "sim/springboard/WeatherState.h"
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DeviceRoot.h"
@@ -201,6 +202,7 @@ json dumpDeviceState(const DeviceDescription& device)
     for (uint32_t sound : platform::playedSystemSounds())
         sounds.push_back(sound);
     state["sounds"] = std::move(sounds);
+    state["weatherPlatters"] = weatherPlattersState();
 
     if (auto* springBoard = SpringBoard::sharedApplication()) {
         auto front = springBoard->accessibilityFrontMostApplication();
