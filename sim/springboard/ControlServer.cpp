@@ -7,6 +7,7 @@
 #include "platform/uikit/LayoutEngine.h"
 #include "platform/uikit/ScreenRenderer.h"
 #include "platform/uikit/TouchInput.h"
+#include "sim/springboard/EventRequests.h"
 #include "sim/springboard/StateDumper.h"
 
 #include <cerrno>
@@ -173,6 +174,10 @@ json ControlServer::handleRequest(const json& request, bool& quit)
     if (command == "quit") {
         quit = true;
         return { { "ok", true } };
+    }
+    if (auto response = handleEventRequest(request)) {
+        runUntilIdle();
+        return *response;
     }
     return fail("unknown request '" + command + "'");
 }

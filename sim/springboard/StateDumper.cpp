@@ -1,5 +1,7 @@
 #include "sim/springboard/StateDumper.h"
 
+#include "sim/springboard/EventState.h"
+
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DeviceRoot.h"
 #include "platform/foundation/DeviceLocale.h"
@@ -208,6 +210,7 @@ json dumpDeviceState(const DeviceDescription& device)
             { "showingHomescreen", springBoard->isShowingHomescreen() },
             { "frontApplication", optionalString(platform::sendForString(front.get(), "bundleIdentifier")) } };
     }
+    addEventState(state);
     return state;
 }
 
