@@ -6,7 +6,7 @@
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/NSTimer.h"
-#include "platform/services/applications/InstalledApplications.h"
+#include "platform/springboard/SpringBoard.h"
 #include "platform/uikit/UIApplication.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIFont.h"
@@ -133,7 +133,7 @@ void TavrinNotificationModuleViewController::presentNotificationWithInfo(NSNotif
 void TavrinNotificationModuleViewController::tapGestureFired()
 {
     if (tavrin::readBool(tavrin::key::tapToOpen)) {
-        rt::send(UIApplication::sharedApplication(), sel_launchApplicationWithIdentifier_suspended, m_appIdentifier.value_or(std::string()), false);
+        rt::send(UIApplication::sharedApplication(), SpringBoard::sel_launchApplicationWithIdentifier_suspended, m_appIdentifier.value_or(std::string()), false);
         return;
     }
     NSNotificationCenter::defaultCenter()->postNotificationName(std::string(TavrinNotification::notificationBanner) + m_notificationIdentifier.value_or(nilText));

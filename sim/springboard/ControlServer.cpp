@@ -9,6 +9,7 @@
 #include "platform/uikit/TouchInput.h"
 #include "sim/springboard/EventRequests.h"
 #include "sim/springboard/StateDumper.h"
+#include "sim/springboard/SystemRequests.h"
 
 #include <cerrno>
 #include <cmath>
@@ -171,6 +172,8 @@ json ControlServer::handleRequest(const json& request, bool& quit)
             return fail("cannot write " + path);
         return { { "ok", true } };
     }
+    if (auto response = handleSystemRequest(command, request))
+        return *response;
     if (command == "quit") {
         quit = true;
         return { { "ok", true } };

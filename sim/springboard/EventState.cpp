@@ -2,7 +2,7 @@
 
 #include "platform/foundation/NSMutableArray.h"
 #include "platform/foundation/NSString.h"
-#include "platform/services/applications/InstalledApplications.h"
+#include "platform/services/applications/LaunchRecord.h"
 #include "platform/services/audio/SystemVolume.h"
 #include "platform/services/audio/VolumeIndicator.h"
 #include "platform/services/banners/BannerPresenter.h"

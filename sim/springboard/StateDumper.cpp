@@ -1,4 +1,5 @@
 #include "sim/springboard/StateDumper.h"
+#include "sim/springboard/WeatherState.h"
 
 #include "sim/springboard/EventState.h"
 
@@ -15,6 +16,7 @@
 #include "platform/uikit/UIView.h"
 #include "platform/uikit/UIViewController.h"
 #include "sim/scenario/LocalTime.h"
+#include "sim/springboard/SystemState.h"
 #include "sim/state/PropertyListJson.h"
 
 #include <cmath>
@@ -202,6 +204,7 @@ json dumpDeviceState(const DeviceDescription& device)
     for (uint32_t sound : platform::playedSystemSounds())
         sounds.push_back(sound);
     state["sounds"] = std::move(sounds);
+    state["weatherPlatters"] = weatherPlattersState();
 
     if (auto* springBoard = SpringBoard::sharedApplication()) {
         auto front = springBoard->accessibilityFrontMostApplication();
@@ -210,6 +213,7 @@ json dumpDeviceState(const DeviceDescription& device)
             { "showingHomescreen", springBoard->isShowingHomescreen() },
             { "frontApplication", optionalString(platform::sendForString(front.get(), "bundleIdentifier")) } };
     }
+    addSystemState(state);
     addEventState(state);
     return state;
 }

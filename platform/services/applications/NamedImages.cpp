@@ -47,15 +47,17 @@ rt::Ref<UIImage> draw(const std::string& name)
 
 }
 
-rt::Ref<UIImage> named(const std::string& name)
+rt::Ref<UIImage> named(const std::string& name, const std::function<rt::Ref<UIImage>()>& make)
 {
     if (name.empty())
         return nullptr;
     std::lock_guard lock(s_mutex);
     auto& images = table();
     auto it = images.find(name);
-    if (it == images.end())
-        it = images.emplace(name, draw(name)).first;
+    if (it == images.end()) {
+        rt::Ref<UIImage> image = make ? make() : nullptr;
+        it = images.emplace(name, image ? image : draw(name)).first;
+    }
     return it->second;
 }
 

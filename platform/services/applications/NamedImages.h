@@ -7,6 +7,7 @@
 
 #include "platform/runtime/Ref.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -14,9 +15,10 @@ class UIImage;
 
 namespace platform::images {
 
-// A drawn image of that name (a rounded square in a colour of its own, at the
-// main screen's scale); an empty name gives null.
-rt::Ref<UIImage> named(const std::string& name);
+// The image of that name, made on first use by `draw` or, without it (or
+// when it makes nothing), drawn as a rounded square in a colour of its own.
+// An empty name gives null.
+rt::Ref<UIImage> named(const std::string& name, const std::function<rt::Ref<UIImage>()>& draw = {});
 // The name of an image made by named(), or nullopt for any other image.
 std::optional<std::string> nameOf(const UIImage*);
 

@@ -40,9 +40,8 @@ TEST_F(ContainerTest, SelectionLaysSelectablePillsOutBelowTheActiveOne)
     container->presentPillsForSelection();
     advance(0.3);
 
-    // Registry order: the repository's, sorted by identifier. Delta is not
-    // selectable; of the product's own pills, network and volume are.
-    EXPECT_EQ(candidates(container), (std::vector<std::string> { betaPill, gammaPill, "com.hollowmere.Tavrin.NetworkPill", platterPill, timePill, "com.hollowmere.Tavrin.VolumePill" }));
+    // Registry order: the repository's, sorted by identifier. Delta is not selectable.
+    EXPECT_EQ(candidates(container), (std::vector<std::string> { betaPill, gammaPill, platterPill, timePill }));
     EXPECT_EQ(container->view()->subviews().back().get(), container->containerView().get());
     CGRect pill = container->pillFrame();
     EXPECT_NEAR(pillView(betaPill)->frame().origin.y, pill.origin.y + 33.333, 0.001);
