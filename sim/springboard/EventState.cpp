@@ -17,6 +17,9 @@ namespace {
 
 using json = nlohmann::json;
 
+// The container's list, as the host answers it (the product's own signature).
+const rt::Sel<rt::Ref<NSMutableArray>()> sel_bluetoothIdentifiers { "bluetoothIdentifiers" };
+
 UIView* firstKindOf(UIView* view, rt::Class* cls)
 {
     if (!view || !cls)
@@ -62,7 +65,7 @@ json progressState(rt::Object* container)
 json bluetoothIdentifiers(rt::Object* container)
 {
     json identifiers = json::array();
-    if (auto* list = rt::cast<NSMutableArray>(platform::sendForObject(container, "bluetoothIdentifiers").get())) {
+    if (rt::Ref<NSMutableArray> list = rt::send(container, sel_bluetoothIdentifiers)) {
         for (const auto& element : list->objects()) {
             if (auto* string = rt::cast<NSString>(element.get()))
                 identifiers.push_back(string->string());
