@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+class NSMutableArray;
 class UIColor;
 class UIView;
 class UIViewController;
@@ -50,6 +51,7 @@ inline const rt::Sel<void()> sel_dismissEditingMode { "dismissEditingMode" };
 inline const rt::Sel<void(UIGestureRecognizer*)> sel_swipeUpGestureFired { "swipeUpGestureFired:" };
 inline const rt::Sel<void()> sel_unhide { "unhide" };
 inline const rt::Sel<void()> sel_frontMostApplicationChanged { "frontMostApplicationChanged" };
+inline const rt::Sel<rt::Ref<NSMutableArray>()> sel_bluetoothIdentifiers { "bluetoothIdentifiers" };
 inline const rt::Sel<bool()> sel_canShowWhileLocked { "_canShowWhileLocked" };
 
 // The container whose creation ran last, or null.

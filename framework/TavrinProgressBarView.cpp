@@ -17,22 +17,33 @@ RT_DEFINE_CLASS(TavrinProgressBarView, UIView)
     rt::addMethod(cls, sel_vertical, &TavrinProgressBarView::vertical);
     rt::addMethod(cls, sel_setVertical, &TavrinProgressBarView::setVertical);
     rt::addMethod(cls, UIView::sel_layoutSubviews, &TavrinProgressBarView::layoutSubviews);
+    rt::addMethod(cls, sel_initWithProgressColor, &TavrinProgressBarView::initWithProgressColor);
 }
 
 TavrinProgressBarView::TavrinProgressBarView() = default;
 TavrinProgressBarView::~TavrinProgressBarView() = default;
 
-rt::Ref<TavrinProgressBarView> TavrinProgressBarView::initWithProgressColor(UIColor* color)
+rt::Ref<UIView> TavrinProgressBarView::createByName(UIColor* color)
 {
-    auto bar = rt::make<TavrinProgressBarView>();
-    bar->m_progressColor = color;
-    bar->layer()->setCornerRadius(1.5);
-    bar->setClipsToBounds(true);
-    bar->setBackgroundColor(UIColor::colorWithWhite(0.7, 0.3));
-    bar->m_overlayView = rt::make<UIView>();
-    bar->m_overlayView->setBackgroundColor(bar->m_progressColor);
-    rt::send(bar.get(), UIView::sel_addSubview, bar->m_overlayView.get());
-    return bar;
+    rt::Class* cls = rt::getClass(className);
+    if (!cls)
+        return nullptr;
+    rt::Ref<rt::Object> instance = cls->createInstance();
+    return rt::Ref<UIView>(rt::cast<UIView>(rt::send(instance.get(), sel_initWithProgressColor, color)));
+}
+
+rt::Object* TavrinProgressBarView::initWithProgressColor(UIColor* color)
+{
+    if (!rt::send(this, NSObject::sel_init))
+        return nullptr;
+    m_progressColor = color;
+    layer()->setCornerRadius(1.5);
+    setClipsToBounds(true);
+    setBackgroundColor(UIColor::colorWithWhite(0.7, 0.3));
+    m_overlayView = rt::make<UIView>();
+    m_overlayView->setBackgroundColor(m_progressColor);
+    rt::send(this, UIView::sel_addSubview, m_overlayView.get());
+    return this;
 }
 
 void TavrinProgressBarView::setProgressColor(UIColor* color)

@@ -20,8 +20,16 @@ public:
     static inline const rt::Sel<void(UIView*)> sel_setOverlayView { "setOverlayView:" };
     static inline const rt::Sel<bool()> sel_vertical { "vertical" };
     static inline const rt::Sel<void(bool)> sel_setVertical { "setVertical:" };
+    static inline const rt::Sel<rt::Object*(UIColor*)> sel_initWithProgressColor { "initWithProgressColor:" };
 
-    static rt::Ref<TavrinProgressBarView> initWithProgressColor(UIColor* color);
+    static constexpr const char* className = "TavrinProgressBarView";
+
+    // Modules create the bar by class name: a new instance of the class of
+    // that name, then initWithProgressColor: sent to it. Answers null when
+    // no such class is loaded.
+    static rt::Ref<UIView> createByName(UIColor* color);
+
+    rt::Object* initWithProgressColor(UIColor* color);
 
     TavrinProgressBarView();
     ~TavrinProgressBarView() override;

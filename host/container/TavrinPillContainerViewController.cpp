@@ -50,6 +50,7 @@ RT_DEFINE_CLASS(TavrinPillContainerViewController, UIViewController)
     rt::addMethod(cls, Container::sel_foregroundColor, &Self::foregroundColor);
     rt::addMethod(cls, Container::sel_setForegroundColor, &Self::setForegroundColor);
     rt::addMethod(cls, Container::sel_containerView, &Self::containerView);
+    rt::addMethod(cls, Container::sel_bluetoothIdentifiers, &Self::bluetoothIdentifiers);
     rt::addMethod(cls, Container::sel_platterView, &Self::platterView);
     rt::addMethod(cls, Container::sel_pillFrame, &Self::pillFrame);
     rt::addMethod(cls, Container::sel_textColor, &Self::textColor);
@@ -93,6 +94,7 @@ rt::Object* TavrinPillContainerViewController::init()
     // Modules may look the container up while it is still being created.
     s_sharedInstance = this;
 
+    m_bluetoothIdentifiers = NSMutableArray::array();
     m_primaryPillIdentifier = tavrin::readActivePill();
 
     Dictionary settings = tavrin::readSettingsDictionary();

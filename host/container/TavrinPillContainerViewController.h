@@ -16,6 +16,7 @@
 // mode the candidate pills, then `containerView` with the active pill's view.
 
 #include "framework/TavrinPillContainer.h"
+#include "platform/foundation/NSMutableArray.h"
 #include "platform/foundation/Value.h"
 #include "platform/uikit/UIViewController.h"
 
@@ -82,7 +83,8 @@ public:
     rt::Ref<_UIBackdropView> platterBackdropView() const;
     rt::Ref<UIColor> foregroundColor() const;
     void setForegroundColor(UIColor* color);
-    std::vector<std::string>& bluetoothIdentifiers() { return m_bluetoothIdentifiers; }
+    // Accessory identifiers announced at their present battery level.
+    rt::Ref<NSMutableArray> bluetoothIdentifiers() const { return m_bluetoothIdentifiers; }
     bool editing() const { return m_editing; }
     void setEditing(bool editing) { m_editing = editing; }
     bool presentingPlatter() const { return m_presentingPlatter; }
@@ -102,7 +104,7 @@ private:
     rt::Ref<_UIBackdropView> m_platterBackdropView;
     rt::Ref<UIColor> m_foregroundColor;
     rt::Ref<NSTimer> m_updateTimer;
-    std::vector<std::string> m_bluetoothIdentifiers;
+    rt::Ref<NSMutableArray> m_bluetoothIdentifiers;
     bool m_editing { false };
     bool m_presentingPlatter { false };
 };

@@ -9,6 +9,15 @@ RT_DEFINE_CLASS(NSString, NSObject)
     rt::addMethod(cls, sel_floatValue, &NSString::floatValue, "f@:");
     rt::addMethod(cls, sel_doubleValue, &NSString::doubleValue, "d@:");
     rt::addMethod(cls, NSObject::sel_description, [](rt::Object* self, rt::SEL) { return static_cast<NSString*>(self)->string(); });
+    rt::addMethod(cls, NSObject::sel_isEqual, &NSString::isEqual);
+}
+
+bool NSString::isEqual(rt::Object* other) const
+{
+    if (other == this)
+        return true;
+    auto* string = rt::cast<NSString>(other);
+    return string && string->m_string == m_string;
 }
 
 rt::Ref<NSString> NSString::string(std::string text)

@@ -23,6 +23,8 @@ public:
     int intValue() const;
     float floatValue() const;
     double doubleValue() const;
+    // Strings are equal when their texts are.
+    bool isEqual(rt::Object*) const;
 
 private:
     std::string m_string;

@@ -1,5 +1,7 @@
 #include "platform/springboard/SpringBoard.h"
 
+#include "platform/services/applications/LaunchRecord.h"
+
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -317,6 +319,7 @@ bool SpringBoard::launchApplication(const std::string& bundleIdentifier)
     m_frontApplication = SBApplication::applicationWithBundleIdentifier(bundleIdentifier);
     showApplicationScene();
     requestStatusBarStyle(m_applicationStyle);
+    platform::applications::recordLaunch(bundleIdentifier);
     return true;
 }
 

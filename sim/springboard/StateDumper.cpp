@@ -3,6 +3,7 @@
 
 #include "sim/springboard/DarwinLog.h"
 #include "sim/springboard/PillState.h"
+#include "sim/springboard/EventState.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DeviceRoot.h"
 #include "platform/foundation/DeviceLocale.h"
@@ -218,6 +219,7 @@ json dumpDeviceState(const DeviceDescription& device)
             { "frontApplication", optionalString(platform::sendForString(front.get(), "bundleIdentifier")) } };
     }
     addSystemState(state);
+    addEventState(state);
     return state;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/foundation/DeviceRoot.h"
 #include "platform/foundation/NSRunLoop.h"
 #include "platform/foundation/ProcessInfo.h"
+#include "platform/services/network/InterfaceTable.h"
 #include "platform/springboard/SpringBoard.h"
 #include "platform/uikit/UIDevice.h"
 #include "platform/uikit/UIScreen.h"
@@ -75,8 +76,11 @@ int main(int argc, char** argv)
         start = *parsed;
     }
     NSRunLoop* runLoop = NSRunLoop::mainRunLoop();
-    if (options.manualClock)
+    if (options.manualClock) {
         runLoop->useManualClock(start);
+        // A scenario device's interfaces are the script's, not the machine's.
+        platform::network::useScriptedTable();
+    }
     else
         runLoop->useRealClock();
 

@@ -6,6 +6,7 @@
 #include "sim/state/PropertyListJson.h"
 
 #include <ostream>
+#include <utility>
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -143,7 +144,13 @@ bool ScenarioContext::boot(std::string& error)
 {
     m_time = currentTime();
     m_booted = true;
-    return startSpringBoard(error);
+    if (!startSpringBoard(error))
+        return false;
+    for (const auto& request : std::exchange(m_bootRequests, {})) {
+        if (!this->request(request, error))
+            return false;
+    }
+    return true;
 }
 
 bool ScenarioContext::request(const json& message, json& response, std::string& error)

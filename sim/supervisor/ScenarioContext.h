@@ -72,6 +72,9 @@ public:
     // false with SpringBoard's error or the channel's.
     bool request(const nlohmann::json& request, std::string& error);
     bool request(const nlohmann::json& request, nlohmann::json& response, std::string& error);
+    // A request of a command given before `boot`, made in order as SpringBoard
+    // first starts (before the host's first layout is seen by any command).
+    void sendAtBoot(const nlohmann::json& request) { m_bootRequests.push_back(request); }
     // A request whose failure is a device failure: the usual last step of a command.
     ScenarioStatus send(const nlohmann::json& request);
     // The state of docs/SCENARIOS.md (before boot: the device's description).
@@ -100,6 +103,7 @@ private:
     // Counts the commands that act on the device; SpringBoard starts a new
     // `darwin` list whenever a request carries a new round.
     long long m_round { 0 };
+    std::vector<nlohmann::json> m_bootRequests;
     // The device clock: seconds since 1970 once booted; before boot, the
     // advances made so far on top of the configured start.
     double m_time { 0 };

@@ -135,7 +135,9 @@ TEST_F(ContainerTest, TapsChooseInTheSelectionModeAndOtherwiseOpenPlatters)
 
 TEST(ProgressBar, FillSlidesToTheLevel)
 {
-    auto bar = TavrinProgressBarView::initWithProgressColor(UIColor::redColor());
+    // Created the way modules create it: by class name.
+    rt::Ref<TavrinProgressBarView> bar(rt::cast<TavrinProgressBarView>(TavrinProgressBarView::createByName(UIColor::redColor()).get()));
+    ASSERT_TRUE(bar);
     EXPECT_NEAR(bar->layer()->cornerRadius(), 1.5, 1e-9);
     rt::send(bar.get(), UIView::sel_setFrame, CGRectMake(0, 0, 40, 4));
     struct Case {

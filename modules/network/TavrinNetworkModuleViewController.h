@@ -1,0 +1,38 @@
+#pragma once
+
+// The network pill: bytes received (left, after the down icon) and sent
+// (right, after the up icon) over the last sampling interval of about a
+// second, in mebibytes. The sampling loop starts at the first layout pass
+// and runs for the life of the process, shown or not. Main thread only.
+
+#include "framework/TavrinContentModule.h"
+
+class UIImageView;
+class UILabel;
+
+class TavrinNetworkModuleViewController : public TavrinContentModule {
+    RT_DECLARE_CLASS(TavrinNetworkModuleViewController)
+public:
+    static inline const rt::Sel<void()> sel_checkNetworkSpeed { "checkNetworkSpeed" };
+
+    TavrinNetworkModuleViewController();
+    ~TavrinNetworkModuleViewController() override;
+
+    rt::Object* init();
+    void viewWillLayoutSubviews();
+    void checkNetworkSpeed();
+    void setDarkModeEnabled(bool enabled);
+    void viewWillAppear(bool) { }
+    bool canShowWhileLocked() const { return true; }
+
+    UILabel* downloadLabel() const { return m_downloadLabel.get(); }
+    UILabel* uploadLabel() const { return m_uploadLabel.get(); }
+    UIImageView* downloadImageView() const { return m_downloadImageView.get(); }
+    UIImageView* uploadImageView() const { return m_uploadImageView.get(); }
+
+private:
+    rt::Ref<UIImageView> m_downloadImageView;
+    rt::Ref<UILabel> m_downloadLabel;
+    rt::Ref<UIImageView> m_uploadImageView;
+    rt::Ref<UILabel> m_uploadLabel;
+};

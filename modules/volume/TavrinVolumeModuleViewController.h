@@ -1,0 +1,40 @@
+#pragma once
+
+// The volume pill: the volume icon and a level bar, shown in place of the
+// system's volume indicator while the user presses the volume buttons. The
+// host announces each press ("TavrinVolumeChangedNotificatiom"); the level
+// comes with the system's volume-change notification that follows. The pill
+// gives the place back 2.0 s after the last change. Main thread only.
+
+#include "framework/TavrinContentModule.h"
+
+class NSNotification;
+class UIImageView;
+
+class TavrinVolumeModuleViewController : public TavrinContentModule {
+    RT_DECLARE_CLASS(TavrinVolumeModuleViewController)
+public:
+    static inline const rt::Sel<void()> sel_beginForVolumeGesture { "beginForVolumeGesture" };
+    static inline const rt::Sel<void(NSNotification*)> sel_volumeChanged { "volumeChanged:" };
+    static inline const rt::Sel<void()> sel_resignVolume { "resignVolume" };
+
+    TavrinVolumeModuleViewController();
+    ~TavrinVolumeModuleViewController() override;
+
+    rt::Object* init();
+    void beginForVolumeGesture();
+    void volumeChanged(NSNotification*);
+    void resignVolume();
+    void updatePillData();
+    void setDarkModeEnabled(bool enabled);
+    void viewWillLayoutSubviews();
+    void viewWillAppear(bool) { }
+    bool canShowWhileLocked() const { return true; }
+
+    UIView* progressView() const { return m_progressView.get(); }
+    UIImageView* imageView() const { return m_imageView.get(); }
+
+private:
+    rt::Ref<UIView> m_progressView;
+    rt::Ref<UIImageView> m_imageView;
+};

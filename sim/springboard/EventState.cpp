@@ -1,0 +1,101 @@
+#include "sim/springboard/EventState.h"
+
+#include "platform/foundation/NSMutableArray.h"
+#include "platform/foundation/NSString.h"
+#include "platform/services/applications/LaunchRecord.h"
+#include "platform/services/audio/SystemVolume.h"
+#include "platform/services/audio/VolumeIndicator.h"
+#include "platform/services/banners/BannerPresenter.h"
+#include "platform/services/bluetooth/BluetoothManager.h"
+#include "platform/springboard/ProductMessages.h"
+#include "platform/uikit/UIColor.h"
+#include "platform/uikit/UIView.h"
+
+namespace sim {
+
+namespace {
+
+using json = nlohmann::json;
+
+// The container's list, as the host answers it (the product's own signature).
+const rt::Sel<rt::Ref<NSMutableArray>()> sel_bluetoothIdentifiers { "bluetoothIdentifiers" };
+
+UIView* firstKindOf(UIView* view, rt::Class* cls)
+{
+    if (!view || !cls)
+        return nullptr;
+    for (const auto& subview : view->subviews()) {
+        if (rt::isKindOf(subview.get(), cls))
+            return subview.get();
+        if (UIView* found = firstKindOf(subview.get(), cls))
+            return found;
+    }
+    return nullptr;
+}
+
+// The level bar of the pill on show: its level as the fill shows it.
+json progressState(rt::Object* container)
+{
+    auto containerView = platform::sendForObject(container, "containerView");
+    auto* pillArea = rt::cast<UIView>(containerView.get());
+    if (!pillArea || pillArea->subviews().empty())
+        return nullptr;
+    UIView* bar = firstKindOf(pillArea->subviews().front().get(), rt::getClass("TavrinProgressBarView"));
+    if (!bar)
+        return nullptr;
+    auto* fill = rt::cast<UIView>(platform::sendForObject(bar, "overlayView").get());
+    CGRect frame = bar->frame();
+    double value = 0;
+    if (fill) {
+        CGRect shown = fill->frame();
+        if (platform::sendForBool(bar, "vertical").value_or(false))
+            value = frame.size.height > 0 ? (frame.size.height - shown.origin.y) / frame.size.height : 0;
+        else
+            value = frame.size.width > 0 ? (shown.origin.x + shown.size.width) / frame.size.width : 0;
+    }
+    json color = nullptr;
+    if (auto* colour = rt::cast<UIColor>(platform::sendForObject(bar, "progressColor").get())) {
+        double r = 0, g = 0, b = 0, a = 0;
+        colour->getRed(&r, &g, &b, &a);
+        color = { r, g, b, a };
+    }
+    return { { "value", value }, { "color", color } };
+}
+
+json bluetoothIdentifiers(rt::Object* container)
+{
+    json identifiers = json::array();
+    if (rt::Ref<NSMutableArray> list = rt::send(container, sel_bluetoothIdentifiers)) {
+        for (const auto& element : list->objects()) {
+            if (auto* string = rt::cast<NSString>(element.get()))
+                identifiers.push_back(string->string());
+        }
+    }
+    return identifiers;
+}
+
+}
+
+void addEventState(json& state)
+{
+    state["volume"] = { { "level", platform::audio::systemVolume() }, { "indicator", platform::audio::volumeIndicatorShowing() } };
+
+    auto container = platform::sharedInstanceOfClassNamed("TavrinPillContainerViewController");
+    state["progress"] = container ? progressState(container.get()) : json(nullptr);
+    if (container && state["container"].is_object())
+        state["container"]["bluetoothIdentifiers"] = bluetoothIdentifiers(container.get());
+
+    json banners = json::array();
+    for (const auto& banner : platform::banners::banners())
+        banners.push_back({ { "id", banner.identifier }, { "hidden", banner.hidden }, { "expanded", banner.expanded }, { "onScreen", banner.onScreen } });
+    state["banners"] = std::move(banners);
+
+    state["launched"] = platform::applications::launchedApplications();
+
+    json devices = json::array();
+    for (const auto& device : BluetoothManager::sharedInstance()->pairedDevices())
+        devices.push_back({ { "address", device->address() }, { "name", device->name() }, { "connected", device->connected() } });
+    state["bluetooth"] = std::move(devices);
+}
+
+}
