@@ -5,6 +5,7 @@
 // malformed scenario fails before it does anything.
 
 #include "sim/scenario/Expectation.h"
+#include "sim/scenario/WeatherEdit.h"
 
 #include <nlohmann/json.hpp>
 
@@ -36,6 +37,10 @@ enum class CommandKind {
     Expect,
     Dump,
     Snapshot,
+    Weather,
+    WeatherAbsent,
+    WeatherFile,
+    WeatherWidget,
 };
 
 struct Command {
@@ -52,6 +57,8 @@ struct Command {
     std::string identifier;                                      // TapCandidate
     int orientation { 1 };                                       // Rotate
     Expectation expectation;                                     // Expect
+    WeatherEdit weather;                                         // Weather
+    bool on { false };                                           // WeatherWidget
 };
 
 }

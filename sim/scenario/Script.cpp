@@ -131,6 +131,33 @@ struct Parser {
             command.path = words[1].text;
             return true;
         }
+        if (name == "weather" && is(1, "absent") && words.size() == 2) {
+            command.kind = CommandKind::WeatherAbsent;
+            return true;
+        }
+        if (name == "weather") {
+            command.kind = CommandKind::Weather;
+            std::string message;
+            return parseWeatherEdit(words, command.weather, message) || fail(message);
+        }
+        if (name == "weather-file") {
+            command.kind = CommandKind::WeatherFile;
+            if (!arity(words, 1, "weather-file PATH"))
+                return false;
+            if (words[1].text.empty())
+                return fail("empty path");
+            command.path = words[1].text;
+            return true;
+        }
+        if (name == "weather-widget") {
+            command.kind = CommandKind::WeatherWidget;
+            if (!arity(words, 1, "weather-widget on|off"))
+                return false;
+            if (words[1].raw != "on" && words[1].raw != "off")
+                return fail("weather-widget is on or off, not '" + words[1].raw + "'");
+            command.on = words[1].raw == "on";
+            return needsDevice(name);
+        }
         if (name == "boot") {
             command.kind = CommandKind::Boot;
             if (!arity(words, 0, "boot"))

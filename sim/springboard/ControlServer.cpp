@@ -8,6 +8,7 @@
 #include "platform/uikit/ScreenRenderer.h"
 #include "platform/uikit/TouchInput.h"
 #include "sim/springboard/StateDumper.h"
+#include "sim/springboard/WeatherState.h"
 
 #include <cerrno>
 #include <cmath>
@@ -168,6 +169,15 @@ json ControlServer::handleRequest(const json& request, bool& quit)
         runUntilIdle();
         if (!platform::writeScreenPNG(path))
             return fail("cannot write " + path);
+        return { { "ok", true } };
+    }
+    if (command == "weather-widget") {
+        auto shown = request.find("shown");
+        if (shown == request.end() || !shown->is_boolean())
+            return fail("weather-widget needs shown, true or false");
+        if (!setLockScreenWeatherWidgetShown(shown->get<bool>()))
+            return fail("the lock screen is not there");
+        runUntilIdle();
         return { { "ok", true } };
     }
     if (command == "quit") {

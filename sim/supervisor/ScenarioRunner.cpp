@@ -3,6 +3,8 @@
 #include "sim/scenario/LocalTime.h"
 #include "sim/scenario/Numbers.h"
 #include "sim/state/PropertyListJson.h"
+#include "sim/supervisor/WeatherSourceFile.h"
+#include "platform/services/weather/WeatherSource.h"
 
 #include <fstream>
 #include <ostream>
@@ -256,6 +258,22 @@ ScenarioStatus ScenarioRunner::execute(const Command& command)
             return scriptError(command, error);
         return ScenarioStatus::Passed;
     }
+    case CommandKind::Weather:
+        if (!editWeatherSource(m_device, command.weather, error))
+            return deviceFailure(command, error);
+        return ScenarioStatus::Passed;
+    case CommandKind::WeatherAbsent:
+        if (!removeWeatherSource(m_device, error))
+            return deviceFailure(command, error);
+        return ScenarioStatus::Passed;
+    case CommandKind::WeatherFile: {
+        fs::path source = fs::path(command.path).is_absolute() ? fs::path(command.path) : m_folder / command.path;
+        if (!m_device.installFile(source, platform::weather::sourcePath, error))
+            return scriptError(command, error);
+        return ScenarioStatus::Passed;
+    }
+    case CommandKind::WeatherWidget:
+        return device(request({ { "cmd", "weather-widget" }, { "shown", command.on } }, error));
     case CommandKind::Boot:
         return device(boot(error));
     case CommandKind::Respring:
