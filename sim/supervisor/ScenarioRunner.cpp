@@ -1,10 +1,10 @@
 #include "sim/supervisor/ScenarioRunner.h"
 
+#include "platform/services/weather/WeatherSource.h"
 #include "sim/scenario/LocalTime.h"
 #include "sim/scenario/Numbers.h"
 #include "sim/state/PropertyListJson.h"
 #include "sim/supervisor/WeatherSourceFile.h"
-#include "platform/services/weather/WeatherSource.h"
 
 #include <fstream>
 #include <ostream>
