@@ -5,6 +5,7 @@
 // malformed scenario fails before it does anything.
 
 #include "sim/scenario/Expectation.h"
+#include "sim/scenario/Token.h"
 #include "sim/scenario/WeatherEdit.h"
 
 #include <nlohmann/json.hpp>
@@ -34,6 +35,8 @@ enum class CommandKind {
     Lock,
     Unlock,
     Home,
+    SystemRequest,
+    Blacklist,
     Expect,
     Dump,
     Snapshot,
@@ -57,8 +60,15 @@ struct Command {
     std::string identifier;                                      // TapCandidate
     int orientation { 1 };                                       // Rotate
     Expectation expectation;                                     // Expect
+    nlohmann::json request;                                      // SystemRequest: SpringBoard's request; Blacklist: {add, bundleIdentifier}
     WeatherEdit weather;                                         // Weather
     bool on { false };                                           // WeatherWidget
 };
+
+// The commands of the status bar, applications and system events (open,
+// wake, statusbar-style, statusbar-alpha, control-center, capsule,
+// edit-icons, overlay, blacklist). False with nothing touched when the line
+// is none of them; otherwise `error` is empty when the line is good.
+bool parseSystemCommand(const std::vector<Token>& words, Command& command, bool booted, std::string& error);
 
 }

@@ -272,6 +272,9 @@ struct Parser {
                 return fail("~= compares numbers or arrays of numbers, not '" + expectation.valueText + "'");
             return true;
         }
+        std::string message;
+        if (parseSystemCommand(words, command, booted, message))
+            return message.empty() || fail(message);
         return fail("unknown command '" + name + "'");
     }
 };

@@ -8,6 +8,7 @@
 #include "platform/uikit/ScreenRenderer.h"
 #include "platform/uikit/TouchInput.h"
 #include "sim/springboard/StateDumper.h"
+#include "sim/springboard/SystemRequests.h"
 #include "sim/springboard/WeatherState.h"
 
 #include <cerrno>
@@ -180,6 +181,8 @@ json ControlServer::handleRequest(const json& request, bool& quit)
         runUntilIdle();
         return { { "ok", true } };
     }
+    if (auto response = handleSystemRequest(command, request))
+        return *response;
     if (command == "quit") {
         quit = true;
         return { { "ok", true } };

@@ -14,6 +14,7 @@
 #include "platform/uikit/UIView.h"
 #include "platform/uikit/UIViewController.h"
 #include "sim/scenario/LocalTime.h"
+#include "sim/springboard/SystemState.h"
 #include "sim/state/PropertyListJson.h"
 
 #include <cmath>
@@ -210,6 +211,7 @@ json dumpDeviceState(const DeviceDescription& device)
             { "showingHomescreen", springBoard->isShowingHomescreen() },
             { "frontApplication", optionalString(platform::sendForString(front.get(), "bundleIdentifier")) } };
     }
+    addSystemState(state);
     return state;
 }
 

@@ -11,7 +11,9 @@
 #include "platform/springboard/SpringBoard.h"
 #include "platform/uikit/UIDevice.h"
 #include "platform/uikit/UIScreen.h"
+#include "sim/scenario/Numbers.h"
 #include "sim/springboard/ControlServer.h"
+#include "sim/springboard/NotificationLog.h"
 #include "sim/springboard/SpringBoardOptions.h"
 #include "sim/springboard/TweakLoader.h"
 
@@ -77,7 +79,12 @@ int main(int argc, char** argv)
     else
         runLoop->useRealClock();
 
+    sim::startNotificationLog();
     SpringBoard* springBoard = SpringBoard::launch();
+    // Applications run on a device of the same description.
+    springBoard->setApplicationLaunchArguments({ "--device-root", options.deviceRoot, "--os", device.os, "--width", sim::formatNumber(device.width),
+        "--height", sim::formatNumber(device.height), "--scale", sim::formatNumber(device.scale), "--idiom", device.idiom, "--locale", device.locale,
+        "--timezone", device.timezone });
     sim::loadInjectedLibraries(bundleIdentifier);
     springBoard->showWindows();
     runLoop->runUntilIdle();
