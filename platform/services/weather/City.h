@@ -5,6 +5,7 @@
 // question, so a city object always answers with the weather as it is now;
 // when its city has left the source, it answers with what it last knew.
 
+#include "platform/foundation/NSNotification.h"
 #include "platform/runtime/NSObject.h"
 
 #include <string>
@@ -12,7 +13,8 @@
 class City : public NSObject {
     RT_DECLARE_CLASS(City)
 public:
-    static inline const rt::Sel<std::string()> sel_name { "name" };
+    // "name" is declared with the notification's, of the same signature.
+    static inline const auto& sel_name = NSNotification::sel_name;
     static inline const rt::Sel<int()> sel_conditionCode { "conditionCode" };
     static inline const rt::Sel<bool()> sel_autoUpdate { "autoUpdate" };
     static inline const rt::Sel<void(bool)> sel_setAutoUpdate { "setAutoUpdate:" };

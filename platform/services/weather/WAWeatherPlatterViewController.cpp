@@ -64,7 +64,6 @@ using Self = WAWeatherPlatterViewController;
 RT_DEFINE_CLASS(WAWeatherPlatterViewController, UIViewController)
 {
     rt::addMethod(cls, sel_setModel, &Self::setModel);
-    rt::addMethod(cls, sel_model, &Self::model);
     rt::addMethod(cls, sel__updateViewContent, &Self::updateViewContent);
     rt::addMethod(cls, sel_backgroundView, &Self::backgroundView);
     rt::addMethod(cls, UIViewController::sel_loadView, &Self::loadView);

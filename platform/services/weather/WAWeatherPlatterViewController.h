@@ -23,7 +23,6 @@ class WAWeatherPlatterViewController : public UIViewController {
     RT_DECLARE_CLASS(WAWeatherPlatterViewController)
 public:
     static inline const rt::Sel<void(WATodayAutoupdatingLocationModel*)> sel_setModel { "setModel:" };
-    static inline const rt::Sel<rt::Ref<WATodayAutoupdatingLocationModel>()> sel_model { "model" };
     static inline const rt::Sel<void()> sel__updateViewContent { "_updateViewContent" };
     static inline const rt::Sel<rt::Ref<UIView>()> sel_backgroundView { "backgroundView" };
 
