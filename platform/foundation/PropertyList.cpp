@@ -24,8 +24,11 @@ namespace {
 // binary list and when it frees any list, and so does the conversion here.
 constexpr size_t maximumDepth = 512;
 // A binary list may share objects; expanded, a small file could otherwise
-// stand for billions of nodes.
-constexpr uint64_t maximumNodes = 4'000'000;
+// stand for millions of nodes and cost seconds on every read. No list the
+// device reads (settings, config, bundles' info) comes near this many nodes;
+// a string or data object counts once more for every 64 bytes it holds.
+constexpr uint64_t maximumNodes = 65'536;
+constexpr uint64_t bytesPerNode = 64;
 // Property-list dates count from 2001-01-01.
 constexpr double referenceDateOffset = 978307200.0;
 
@@ -81,6 +84,8 @@ bool binaryListIsSound(const uint8_t* bytes, size_t length)
         size_t position { 0 };
         uint64_t count { 0 };
         bool valid { true };
+        // What the object counts for in the expanded list, itself only.
+        uint64_t weight { 1 };
     };
     auto refsOf = [&](uint64_t index) -> Refs {
         uint64_t offset = offsetOf(index);
@@ -88,7 +93,8 @@ bool binaryListIsSound(const uint8_t* bytes, size_t length)
             return { 0, 0, false };
         uint8_t marker = bytes[offset];
         uint8_t kind = marker >> 4;
-        if (kind != 0xA && kind != 0xC && kind != 0xD)
+        bool payload = kind == 0x4 || kind == 0x5 || kind == 0x6;
+        if (kind != 0xA && kind != 0xC && kind != 0xD && !payload)
             return {};
         uint64_t count = marker & 0xF;
         size_t position = offset + 1;
@@ -100,6 +106,11 @@ bool binaryListIsSound(const uint8_t* bytes, size_t length)
                 return { 0, 0, false };
             count = readBigEndian(bytes + position + 1, intSize);
             position += 1 + intSize;
+        }
+        if (payload) {
+            // Data, ASCII and UTF-16 strings: weighed by their bytes.
+            uint64_t bytesHeld = kind == 0x6 ? std::min(count, UINT64_MAX / 2) * 2 : count;
+            return { 0, 0, true, 1 + bytesHeld / bytesPerNode };
         }
         if (kind == 0xD) {
             if (count > UINT64_MAX / 2)
@@ -128,8 +139,8 @@ bool binaryListIsSound(const uint8_t* bytes, size_t length)
         if (!refs.valid)
             return false;
         state[index] = Open;
-        stack.push_back({ index, refs });
-        return stack.size() <= maximumDepth;
+        stack.push_back({ index, refs, 0, 1, refs.weight });
+        return stack.size() <= maximumDepth && refs.weight <= maximumNodes;
     };
     if (!open(top))
         return false;
@@ -165,6 +176,82 @@ bool binaryListIsSound(const uint8_t* bytes, size_t length)
         }
     }
     return depth[top] <= maximumDepth;
+}
+
+// Checks the nesting of a text property list (XML, or the bracketed forms)
+// before libplist sees it: its parsers and plist_free recurse once a level,
+// so a file nested deeply enough exhausts the stack however small it is.
+// Counts every element that is not a leaf, so an unknown element counts too.
+bool textListIsShallow(const char* bytes, size_t length)
+{
+    std::string_view text(bytes, length);
+    size_t depth = 0;
+    size_t i = text.find_first_not_of(" \t\r\n\xEF\xBB\xBF");
+    if (i == std::string_view::npos)
+        return true;
+    if (text[i] != '<') {
+        // JSON or the older bracketed form: brackets outside strings.
+        char quote = 0;
+        for (; i < length; ++i) {
+            char c = text[i];
+            if (quote) {
+                if (c == '\\')
+                    ++i;
+                else if (c == quote)
+                    quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '[' || c == '{' || c == '(') {
+                if (++depth > maximumDepth)
+                    return false;
+            } else if ((c == ']' || c == '}' || c == ')') && depth > 0) {
+                --depth;
+            }
+        }
+        return true;
+    }
+    static constexpr std::string_view leaves[] = { "key", "string", "integer", "real", "date", "data", "true", "false", "plist" };
+    while ((i = text.find('<', i)) != std::string_view::npos) {
+        std::string_view rest = text.substr(i);
+        if (rest.substr(0, 4) == "<!--") {
+            size_t end = text.find("-->", i + 4);
+            if (end == std::string_view::npos)
+                return true;
+            i = end + 3;
+            continue;
+        }
+        if (rest.substr(0, 9) == "<![CDATA[") {
+            size_t end = text.find("]]>", i + 9);
+            if (end == std::string_view::npos)
+                return true;
+            i = end + 3;
+            continue;
+        }
+        size_t close = text.find('>', i);
+        if (close == std::string_view::npos)
+            return true;
+        std::string_view tag = text.substr(i + 1, close - i - 1);
+        i = close + 1;
+        if (tag.empty() || tag[0] == '?' || tag[0] == '!')
+            continue;
+        bool closing = tag[0] == '/';
+        if (closing)
+            tag.remove_prefix(1);
+        bool selfClosing = !closing && tag.back() == '/';
+        std::string_view name = tag.substr(0, tag.find_first_of(" \t\r\n/"));
+        bool leaf = false;
+        for (auto known : leaves)
+            leaf = leaf || name == known;
+        if (leaf || selfClosing)
+            continue;
+        if (closing) {
+            if (depth > 0)
+                --depth;
+        } else if (++depth > maximumDepth) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // Frees a tree too deep for plist_free, from the leaves up.
@@ -482,8 +569,12 @@ std::optional<Value> parsePropertyList(const char* bytes, size_t length)
 {
     if (!bytes || length == 0 || length > maximumPropertyListSize)
         return std::nullopt;
-    if (plist_is_binary(bytes, uint32_t(length)) && !binaryListIsSound(reinterpret_cast<const uint8_t*>(bytes), length))
+    if (plist_is_binary(bytes, uint32_t(length))) {
+        if (!binaryListIsSound(reinterpret_cast<const uint8_t*>(bytes), length))
+            return std::nullopt;
+    } else if (!textListIsShallow(bytes, length)) {
         return std::nullopt;
+    }
     CLocaleScope locale;
     plist_t root = nullptr;
     plist_from_memory(bytes, uint32_t(length), &root);

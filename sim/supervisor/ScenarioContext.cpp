@@ -5,6 +5,7 @@
 #include "sim/scenario/Numbers.h"
 #include "sim/state/PropertyListJson.h"
 
+#include <cstring>
 #include <ostream>
 #include <utility>
 
@@ -86,6 +87,12 @@ ScenarioStatus ScenarioContext::deviceFailure(const std::string& message)
     m_err << m_name << ":" << m_command->line << ": device failure: " << message << "\n    " << m_command->text << "\n";
     m_springBoard.kill();
     return ScenarioStatus::DeviceFailed;
+}
+
+ScenarioStatus ScenarioContext::interrupted(const Command& command, int signal)
+{
+    m_command = &command;
+    return deviceFailure(std::string("interrupted (") + strsignal(signal) + ")");
 }
 
 ScenarioStatus ScenarioContext::expectationFailed(const std::string& details)

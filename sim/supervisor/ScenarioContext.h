@@ -46,6 +46,8 @@ public:
     ScenarioStatus scriptError(const std::string& message);
     // Exit 3 with the line: the device failed; SpringBoard is killed.
     ScenarioStatus deviceFailure(const std::string& message);
+    // Stops for a signal before `command` runs: SpringBoard is killed.
+    ScenarioStatus interrupted(const Command& command, int signal);
     // Exit 1: prints the failing line, then `details` (lines of "  key: value").
     ScenarioStatus expectationFailed(const std::string& details);
     const Command& command() const { return *m_command; }

@@ -1,5 +1,7 @@
 #include "sim/supervisor/ScenarioRunner.h"
 
+#include "sim/supervisor/Interruption.h"
+
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -17,16 +19,33 @@ ScenarioRunner::ScenarioRunner(ScenarioPaths paths, std::ostream& out, std::ostr
 
 ScenarioStatus ScenarioRunner::runFile(const fs::path& file)
 {
+    std::error_code code;
+    if (fs::is_directory(file, code)) {
+        m_err << file.string() << ": error: the scenario is a folder, not a file\n";
+        return ScenarioStatus::ScriptError;
+    }
     std::ifstream stream(file, std::ios::binary);
     if (!stream) {
         m_err << file.string() << ": error: cannot read the scenario\n";
         return ScenarioStatus::ScriptError;
     }
-    std::ostringstream source;
-    source << stream.rdbuf();
-    std::error_code code;
+    // Read in pieces up to the limit, so an endless source (/dev/zero) is an
+    // error rather than all the memory there is.
+    std::string source;
+    char chunk[65536];
+    while (stream.read(chunk, sizeof chunk) || stream.gcount() > 0) {
+        source.append(chunk, static_cast<std::size_t>(stream.gcount()));
+        if (source.size() > maximumScenarioSize) {
+            m_err << file.string() << ": error: the scenario is larger than " << maximumScenarioSize / (1024 * 1024) << " MiB\n";
+            return ScenarioStatus::ScriptError;
+        }
+    }
+    if (stream.bad()) {
+        m_err << file.string() << ": error: cannot read the scenario\n";
+        return ScenarioStatus::ScriptError;
+    }
     fs::path folder = fs::absolute(file, code).parent_path();
-    return run(source.str(), file.string(), folder);
+    return run(source, file.string(), folder);
 }
 
 ScenarioStatus ScenarioRunner::run(const std::string& source, const std::string& name, const fs::path& folder)
@@ -41,6 +60,8 @@ ScenarioStatus ScenarioRunner::run(const std::string& source, const std::string&
     if (!context.createDevice())
         return ScenarioStatus::DeviceFailed;
     for (const auto& command : script.commands()) {
+        if (int signal = interruptingSignal())
+            return context.interrupted(command, signal);
         auto status = context.run(command);
         if (status != ScenarioStatus::Passed)
             return status;

@@ -14,6 +14,9 @@
 
 namespace sim {
 
+// The longest scenario file the runner reads.
+inline constexpr std::size_t maximumScenarioSize = 16 * 1024 * 1024;
+
 class ScenarioRunner {
 public:
     ScenarioRunner(ScenarioPaths paths, std::ostream& out, std::ostream& err);

@@ -1,10 +1,13 @@
 #include "sim/supervisor/SpringBoardProcess.h"
 
+#include "sim/supervisor/Interruption.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -51,6 +54,7 @@ bool SpringBoardProcess::start(const std::string& program, std::vector<std::stri
         envp.push_back(variable.data());
     envp.push_back(nullptr);
 
+    pid_t parent = ::getpid();
     pid_t pid = ::fork();
     if (pid < 0) {
         error = std::string("cannot start SpringBoard: ") + std::strerror(errno);
@@ -59,6 +63,10 @@ bool SpringBoardProcess::start(const std::string& program, std::vector<std::stri
         return false;
     }
     if (pid == 0) {
+        // SpringBoard dies with its supervisor, even one killed outright.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(127);
         // The child keeps its end of the channel across exec; its standard
         // output joins standard error, so the supervisor's output stays its own.
         int flags = ::fcntl(sockets[1], F_GETFD);
@@ -92,7 +100,7 @@ bool SpringBoardProcess::request(const nlohmann::json& request, nlohmann::json& 
     std::size_t written = 0;
     while (written < line.size()) {
         ssize_t count = ::send(m_fd, line.data() + written, line.size() - written, MSG_NOSIGNAL);
-        if (count < 0 && errno == EINTR)
+        if (count < 0 && errno == EINTR && !interruptingSignal())
             continue;
         if (count <= 0) {
             error = describeExit();
@@ -125,6 +133,11 @@ bool SpringBoardProcess::readLine(std::string& line, std::string& error)
             return true;
         }
         pollfd descriptor { m_fd, POLLIN, 0 };
+        if (int signal = interruptingSignal()) {
+            kill();
+            error = std::string("interrupted (") + strsignal(signal) + ")";
+            return false;
+        }
         int ready = ::poll(&descriptor, 1, responseTimeoutSeconds * 1000);
         if (ready < 0 && errno == EINTR)
             continue;

@@ -6,6 +6,7 @@
 // beside this program: <bin>/../device (or the folders of TAVRIN_DEVICE_IMAGE,
 // separated by colons), <bin>/springboard and <bin>/sbreload.
 
+#include "sim/supervisor/Interruption.h"
 #include "sim/supervisor/ScenarioRunner.h"
 
 #include <clocale>
@@ -65,8 +66,17 @@ int main(int argc, char** argv)
     paths.springBoardProgram = bin / "springboard";
     paths.restartProgram = bin / "sbreload";
 
-    sim::ScenarioRunner runner(paths, std::cout, std::cerr);
-    auto status = runner.runFile(argv[2]);
+    sim::installInterruptionHandlers();
+    sim::ScenarioStatus status;
+    {
+        sim::ScenarioRunner runner(paths, std::cout, std::cerr);
+        status = runner.runFile(argv[2]);
+    }
     std::cout.flush();
+    // Stopped by a signal: the device is cleaned up; end as that signal would.
+    if (int signal = sim::interruptingSignal()) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+    }
     return static_cast<int>(status);
 }

@@ -56,6 +56,14 @@ void expectSettings(const Dictionary& settings)
     EXPECT_EQ(platform::valueForKey(settings, "bytes"), Value(Value::Data { 0, 1, 2 }));
 }
 
+std::string repeated(const std::string& text, int count)
+{
+    std::string result;
+    for (int i = 0; i < count; ++i)
+        result += text;
+    return result;
+}
+
 std::string deeplyNestedXml(int depth)
 {
     std::string xml = "<plist>";
@@ -96,10 +104,9 @@ std::string deeplyNestedBinary(uint32_t depth)
     return bytes + trailer;
 }
 
-// Forty arrays, each holding the next one twice: 2^40 nodes once expanded.
-std::string exponentialBinary()
+// `count` arrays, each holding the next one twice: 2^count nodes once expanded.
+std::string exponentialBinary(uint8_t count = 40)
 {
-    const uint8_t count = 40;
     std::string bytes = "bplist00";
     std::vector<uint8_t> offsets;
     for (uint8_t i = 0; i < count; ++i) {
@@ -133,6 +140,16 @@ TEST(PropertyList, ReadsXmlAndBinaryAlike)
     expectSettings(platform::readDictionary(settingsPath));
 }
 
+// Nesting up to the limit still reads, in text and binary alike.
+TEST(PropertyList, NestingWithinTheLimitReads)
+{
+    EXPECT_TRUE(platform::parsePropertyList(deeplyNestedXml(500).data(), deeplyNestedXml(500).size()));
+    std::string comment = "<plist><!-- <array><array> --><array><string><![CDATA[<dict>]]></string></array></plist>";
+    EXPECT_TRUE(platform::parsePropertyList(comment.data(), comment.size()));
+    std::string shared = exponentialBinary(12);
+    EXPECT_TRUE(platform::parsePropertyList(shared.data(), shared.size()));
+}
+
 TEST(PropertyList, IntegersReadAsSigned64Bit)
 {
     TemporaryDeviceRoot device;
@@ -162,6 +179,12 @@ TEST(PropertyList, BadFilesReadAsAnEmptyDictionary)
         { "deep XML nesting", deeplyNestedXml(200000) },
         { "deep binary nesting", deeplyNestedBinary(100000) },
         { "binary with exponential sharing", exponentialBinary() },
+        // A few hundred bytes that stand for two million nodes.
+        { "binary sharing one object 2^21 times", exponentialBinary(21) },
+        { "deep malformed XML", "<plist>" + repeated("<array>", 200000) },
+        { "deep unknown XML elements", "<plist>" + repeated("<x>", 100000) + "<array/></plist>" },
+        { "deep JSON", std::string(200000, '[') },
+        { "deep bracketed list", std::string(200000, '(') },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);

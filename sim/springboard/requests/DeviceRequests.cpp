@@ -9,6 +9,7 @@
 #include "sim/springboard/StateDumper.h"
 
 #include <cmath>
+#include <sys/stat.h>
 
 namespace sim {
 
@@ -89,6 +90,9 @@ const ControlRequestRegistration snapshotRequest { "snapshot", [](const json& re
     std::string path;
     if (!requestString(request, "path", path) || path.empty())
         return requestFailed("snapshot needs a path");
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+        return requestFailed("cannot write " + path + ": not a regular file");
     runUntilIdle();
     if (!platform::writeScreenPNG(path))
         return requestFailed("cannot write " + path);

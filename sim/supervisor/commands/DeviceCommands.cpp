@@ -1,15 +1,21 @@
 // Commands that set the device up and move its clock: device, setting,
 // config, settings-file, boot, respring, advance.
 
+#include "platform/render/Image.h"
 #include "sim/scenario/DeviceFiles.h"
 #include "sim/scenario/Numbers.h"
 #include "sim/supervisor/ScenarioContext.h"
+
+#include <cmath>
 
 namespace sim {
 
 namespace {
 
 using nlohmann::json;
+
+// The largest picture the renderer draws, in pixels a side.
+constexpr double maximumScreenPixels = render::maxImageDimension;
 
 // `setting` and `config` values: true, false, an integer, a real with a dot
 // or an exponent, a double-quoted string, or absent (stored as null: remove
@@ -96,6 +102,13 @@ const CommandRegistration deviceCommand { {
             if (!device.configuration().set(setting[0].get<std::string>(), setting[1].get<std::string>(), error))
                 return device.scriptError(error);
         }
+        // Checked once the line's keys add up: width, height and scale may come on separate lines.
+        const auto& configuration = device.configuration();
+        double widthPixels = std::ceil(configuration.width * configuration.scale);
+        double heightPixels = std::ceil(configuration.height * configuration.scale);
+        if (widthPixels > maximumScreenPixels || heightPixels > maximumScreenPixels)
+            return device.scriptError("the screen would be " + formatNumber(widthPixels) + "x" + formatNumber(heightPixels)
+                + " pixels; width and height times scale must be at most " + formatNumber(maximumScreenPixels));
         return device.passed();
     } } };
 

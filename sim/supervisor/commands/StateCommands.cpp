@@ -109,6 +109,10 @@ const CommandRegistration snapshotCommand { {
     [](ScenarioContext& device, const json& arguments) {
         std::error_code code;
         fs::path file = fs::absolute(arguments["file"].get<std::string>(), code);
+        // Only a regular file (or none yet) is written: opening a FIFO or a
+        // device would block SpringBoard or write where no picture belongs.
+        if (auto status = fs::status(file, code); fs::exists(status) && !fs::is_regular_file(status))
+            return device.scriptError("cannot write the snapshot " + file.string() + ": not a regular file");
         fs::create_directories(file.parent_path(), code);
         std::string error;
         if (!device.request({ { "cmd", "snapshot" }, { "path", file.string() } }, error)) {
