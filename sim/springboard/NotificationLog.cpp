@@ -65,6 +65,16 @@ void clearNotificationLog()
     s_entries.clear();
 }
 
+void noteNotificationRound(long long round)
+{
+    static bool seen = false;
+    static long long current = 0;
+    if (seen && round != current)
+        clearNotificationLog();
+    seen = true;
+    current = round;
+}
+
 json postedNotificationNames()
 {
     std::lock_guard lock(s_mutex);

@@ -1,6 +1,7 @@
 #include "sim/springboard/StateDumper.h"
 #include "sim/springboard/WeatherState.h"
 
+#include "sim/springboard/DarwinLog.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DeviceRoot.h"
 #include "platform/foundation/DeviceLocale.h"
@@ -203,6 +204,7 @@ json dumpDeviceState(const DeviceDescription& device)
         sounds.push_back(sound);
     state["sounds"] = std::move(sounds);
     state["weatherPlatters"] = weatherPlattersState();
+    state["darwin"] = darwinLog();
 
     if (auto* springBoard = SpringBoard::sharedApplication()) {
         auto front = springBoard->accessibilityFrontMostApplication();
