@@ -76,7 +76,8 @@ json ControlServer::handle(const std::string& line, bool& quit)
     } else if (auto handler = controlRequestHandler(request["cmd"].get<std::string>()); !handler) {
         response = requestFailed("unknown request '" + request["cmd"].get<std::string>() + "'");
     } else {
-        if (auto round = request.find("round"); round != request.end() && round->is_number_integer()) {
+        if (auto round = request.find("round"); round != request.end() && round->is_number_integer())
+        {
             noteRequestRound(round->get<long long>());
             noteNotificationRound(round->get<long long>());
         }

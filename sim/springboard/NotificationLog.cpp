@@ -5,6 +5,7 @@
 #include "sim/state/PropertyListJson.h"
 
 #include <mutex>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -67,12 +68,11 @@ void clearNotificationLog()
 
 void noteNotificationRound(long long round)
 {
-    static bool seen = false;
-    static long long current = 0;
-    if (seen && round != current)
-        clearNotificationLog();
-    seen = true;
-    current = round;
+    static std::optional<long long> s_round;
+    std::lock_guard lock(s_mutex);
+    if (s_round && *s_round != round)
+        s_entries.clear();
+    s_round = round;
 }
 
 json postedNotificationNames()

@@ -2,9 +2,9 @@
 
 // The product's notifications as SpringBoard's default centre carries them:
 // every post whose name begins with "Tavrin" or "EKRS", in the order of
-// posting, since the supervisor's last command that acted on the device
-// (each request carries the supervisor's round; a new round starts a new
-// log, and the first round a process sees keeps what it posted while starting).
+// posting, since the log was last cleared. The log starts afresh whenever a
+// control request carries a new round: the supervisor counts one round per
+// scenario command that acts on the device.
 
 #include <nlohmann/json.hpp>
 
@@ -13,7 +13,7 @@ namespace sim {
 // Starts logging; once, before anything of the product loads.
 void startNotificationLog();
 void clearNotificationLog();
-// A request of round `round` arrived.
+// Clears the log when `round` differs from the last request's.
 void noteNotificationRound(long long round);
 // ["name", …]
 nlohmann::json postedNotificationNames();
