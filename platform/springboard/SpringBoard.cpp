@@ -345,6 +345,13 @@ std::optional<std::string> SpringBoard::frontApplicationState()
     return std::nullopt;
 }
 
+std::optional<std::string> SpringBoard::frontApplicationRequest(const std::string& line)
+{
+    if (!m_applicationProcess || !m_applicationProcess->isRunning())
+        return std::nullopt;
+    return m_applicationProcess->request(line);
+}
+
 // The front application's scene: its screen, in its own colours, with its name.
 void SpringBoard::showApplicationScene()
 {

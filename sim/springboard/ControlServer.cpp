@@ -7,6 +7,7 @@
 #include "platform/uikit/LayoutEngine.h"
 #include "platform/uikit/ScreenRenderer.h"
 #include "platform/uikit/TouchInput.h"
+#include "sim/springboard/ApplicationRequests.h"
 #include "sim/springboard/StateDumper.h"
 #include "sim/springboard/SystemRequests.h"
 
@@ -172,6 +173,8 @@ json ControlServer::handleRequest(const json& request, bool& quit)
         return { { "ok", true } };
     }
     if (auto response = handleSystemRequest(command, request))
+        return *response;
+    if (auto response = handleApplicationRequest(command, request))
         return *response;
     if (command == "quit") {
         quit = true;

@@ -13,6 +13,7 @@
 #include "platform/uikit/UIView.h"
 #include "platform/uikit/UIViewController.h"
 #include "sim/scenario/LocalTime.h"
+#include "sim/springboard/SettingsState.h"
 #include "sim/springboard/SystemState.h"
 #include "sim/state/PropertyListJson.h"
 
@@ -210,6 +211,7 @@ json dumpDeviceState(const DeviceDescription& device)
             { "frontApplication", optionalString(platform::sendForString(front.get(), "bundleIdentifier")) } };
     }
     addSystemState(state);
+    addSettingsState(state);
     return state;
 }
 
