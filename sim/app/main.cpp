@@ -23,6 +23,7 @@
 #include "platform/uikit/UIApplication.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIDevice.h"
+#include "platform/uikit/ScreenRenderer.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UIWindow.h"
 #include "sim/app/SettingsApp.h"
@@ -192,7 +193,15 @@ int main(int argc, char** argv)
         if (!line.empty() && line[0] == '{') {
             // A request for the application's own screen (the Settings app's).
             json request = json::parse(line, nullptr, false);
-            json response = request.is_object() ? sim::handleSettingsAppRequest(request) : json { { "ok", false }, { "error", "a request is a JSON object" } };
+            json response;
+            if (!request.is_object())
+                response = { { "ok", false }, { "error", "a request is a JSON object" } };
+            else if (request.value("cmd", "") == "render") {
+                // Draws the application's screen into a file SpringBoard shows.
+                runLoop->runUntilIdle();
+                response = { { "ok", platform::writeScreenPNG(request.value("path", "")) } };
+            } else
+                response = sim::handleSettingsAppRequest(request);
             runLoop->runUntilIdle();
             if (!writeLine(controlFD, response.dump(-1, ' ', false, json::error_handler_t::replace)))
                 break;

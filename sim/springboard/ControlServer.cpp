@@ -168,6 +168,9 @@ json ControlServer::handleRequest(const json& request, bool& quit)
         if (path.empty())
             return fail("snapshot needs a path");
         runUntilIdle();
+        // The front application draws in its own process.
+        if (springBoard)
+            springBoard->showApplicationFrame();
         if (!platform::writeScreenPNG(path))
             return fail("cannot write " + path);
         return { { "ok", true } };
