@@ -18,13 +18,18 @@
 #include "platform/springboard/SBScreenWakeAnimationController.h"
 #include "platform/springboard/SpringBoardWindows.h"
 #include "platform/springboard/StatusBar.h"
+#include "platform/foundation/DeviceRoot.h"
+#include "platform/render/Image.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIDevice.h"
 #include "platform/uikit/UIFont.h"
+#include "platform/uikit/UIImage.h"
+#include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UIScreen.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <cmath>
 #include <cstdio>
 
@@ -351,6 +356,56 @@ std::optional<std::string> SpringBoard::frontApplicationState()
         requestStatusBarStyle(homeScreenStyle);
     }
     return std::nullopt;
+}
+
+std::optional<std::string> SpringBoard::frontApplicationRequest(const std::string& line)
+{
+    if (!m_applicationProcess || !m_applicationProcess->isRunning())
+        return std::nullopt;
+    return m_applicationProcess->request(line);
+}
+
+namespace {
+
+constexpr const char* applicationFramePath = "/var/tmp/application-frame.png";
+
+std::string jsonString(const std::string& text)
+{
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\')
+            quoted += '\\';
+        if (static_cast<unsigned char>(c) < 0x20)
+            continue;
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+}
+
+bool SpringBoard::showApplicationFrame()
+{
+    if (!m_applicationProcess || !m_applicationProcess->isRunning())
+        return false;
+    auto hostPath = platform::devicePath(applicationFramePath);
+    if (!hostPath || !platform::createHostDirectories(std::filesystem::path(*hostPath).parent_path().string()))
+        return false;
+    std::error_code error;
+    std::filesystem::remove(*hostPath, error);
+    auto answer = m_applicationProcess->request("{\"cmd\":\"render\",\"path\":" + jsonString(*hostPath) + "}");
+    if (!answer || answer->find("\"ok\":true") == std::string::npos)
+        return false;
+    auto image = UIImage::imageWithRenderImage(render::loadPNG(*hostPath), UIScreen::mainScreen()->scale());
+    if (!image)
+        return false;
+    UIWindow* window = m_applicationWindow.get();
+    for (auto subview : std::vector<rt::Ref<UIView>>(window->subviews()))
+        subview->removeFromSuperview();
+    auto frame = UIImageView::initWithImage(image.get());
+    frame->setFrame(UIScreen::mainScreen()->bounds());
+    window->addSubview(frame.get());
+    return true;
 }
 
 // The front application's scene: its screen, in its own colours, with its name.

@@ -96,6 +96,14 @@ public:
     // What the front application's process reports of itself (one line of
     // JSON), or nullopt when none runs. An application found dead is closed.
     std::optional<std::string> frontApplicationState();
+    // Hands one request line to the front application's process and answers
+    // its response line; nullopt when no application runs or it is gone.
+    std::optional<std::string> frontApplicationRequest(const std::string& line);
+    // Shows the front application's screen as its process draws it now (the
+    // process renders itself into a file of the device that SpringBoard then
+    // shows in the application's scene); false, changing nothing, when no
+    // application runs or it cannot draw.
+    bool showApplicationFrame();
     // The device's description, handed to every application it starts.
     void setApplicationLaunchArguments(std::vector<std::string> arguments) { m_applicationLaunchArguments = std::move(arguments); }
 

@@ -23,8 +23,10 @@
 #include "platform/uikit/UIApplication.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIDevice.h"
+#include "platform/uikit/ScreenRenderer.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UIWindow.h"
+#include "sim/app/SettingsApp.h"
 #include "sim/springboard/StatusBarState.h"
 #include "sim/springboard/TweakLoader.h"
 
@@ -176,6 +178,8 @@ int main(int argc, char** argv)
     auto statusBar = UIStatusBar_Base::statusBarForCurrentSystem(CGRect { { 0, 0 }, { screen.size.width, platform::statusBarHeight() } });
     window->addSubview(statusBar.get());
     window->makeKeyAndVisible();
+    if (bundleIdentifier == sim::settingsAppIdentifier)
+        sim::launchSettingsApp(statusBar.get());
     rt::send(statusBar.get(), UIStatusBar_Base::sel_requestStyle, installed->statusBarStyle);
     runLoop->runUntilIdle();
 
@@ -186,6 +190,23 @@ int main(int argc, char** argv)
     while (readLine(controlFD, buffer, line)) {
         if (line == "quit")
             break;
+        if (!line.empty() && line[0] == '{') {
+            // A request for the application's own screen (the Settings app's).
+            json request = json::parse(line, nullptr, false);
+            json response;
+            if (!request.is_object())
+                response = { { "ok", false }, { "error", "a request is a JSON object" } };
+            else if (request.value("cmd", "") == "render") {
+                // Draws the application's screen into a file SpringBoard shows.
+                runLoop->runUntilIdle();
+                response = { { "ok", platform::writeScreenPNG(request.value("path", "")) } };
+            } else
+                response = sim::handleSettingsAppRequest(request);
+            runLoop->runUntilIdle();
+            if (!writeLine(controlFD, response.dump(-1, ' ', false, json::error_handler_t::replace)))
+                break;
+            continue;
+        }
         if (line != "state") {
             writeLine(controlFD, json { { "error", "unknown request" } }.dump());
             continue;
@@ -193,6 +214,7 @@ int main(int argc, char** argv)
         runLoop->runUntilIdle();
         json state { { "bundleIdentifier", bundleIdentifier }, { "hostLoaded", hostLoaded }, { "hooks", hooks },
             { "statusBar", sim::statusBarState(statusBar.get()) } };
+        sim::addSettingsAppState(state);
         if (!writeLine(controlFD, state.dump(-1, ' ', false, json::error_handler_t::replace)))
             break;
     }

@@ -17,6 +17,7 @@
 #include "platform/uikit/UIView.h"
 #include "platform/uikit/UIViewController.h"
 #include "sim/scenario/LocalTime.h"
+#include "sim/springboard/SettingsState.h"
 #include "sim/springboard/SystemState.h"
 #include "sim/state/PropertyListJson.h"
 
@@ -220,6 +221,7 @@ json dumpDeviceState(const DeviceDescription& device)
     }
     addSystemState(state);
     addEventState(state);
+    addSettingsState(state);
     return state;
 }
 

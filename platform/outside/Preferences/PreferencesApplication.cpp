@@ -2,6 +2,7 @@
 
 #include "PreferencesKeyboardView.h"
 
+#include "platform/uikit/CALayer.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIFont.h"
@@ -19,6 +20,8 @@ namespace {
 constexpr double rowHeight = 44;
 constexpr double listInset = 16;
 constexpr double listTop = 35;
+constexpr double rowMargin = 16;
+constexpr double groupCornerRadius = 10;
 
 const rt::Sel<void(rt::Object*)> sel_rowTapped { "_rowTapped:" };
 
@@ -60,9 +63,14 @@ void PreferencesRootListController::makeRows()
     for (const auto& row : m_rows)
         row->removeFromSuperview();
     m_rows.clear();
+    if (m_background)
+        m_background->removeFromSuperview();
+    m_background = rt::make<UIView>();
+    m_background->setBackgroundColor(UIColor::whiteColor());
+    m_background->layer()->setCornerRadius(groupCornerRadius);
+    view()->addSubview(m_background.get());
     for (const auto& entry : m_entries) {
         auto row = UIButton::buttonWithType(UIButtonTypeCustom);
-        row->setBackgroundColor(UIColor::whiteColor());
         row->setTitle(entry.label, UIControlStateNormal);
         row->setTitleColor(UIColor::blackColor(), UIControlStateNormal);
         row->setContentHorizontalAlignment(UIControlContentHorizontalAlignmentLeft);
@@ -78,9 +86,11 @@ void PreferencesRootListController::viewDidLayoutSubviews()
     double width = std::max(0.0, view()->bounds().size.width - 2 * listInset);
     double y = listTop;
     for (const auto& row : m_rows) {
-        row->setFrame(CGRectMake(listInset, y, width, rowHeight));
+        row->setFrame(CGRectMake(listInset + rowMargin, y, std::max(0.0, width - 2 * rowMargin), rowHeight));
         y += rowHeight;
     }
+    if (m_background)
+        m_background->setFrame(CGRectMake(listInset, listTop, width, y - listTop));
     if (auto* list = rt::cast<UIScrollView>(view()))
         list->setContentSize({ view()->bounds().size.width, y + listTop });
 }

@@ -43,6 +43,7 @@ private:
 
     std::vector<platform::PreferenceEntry> m_entries;
     std::vector<rt::Ref<UIButton>> m_rows;
+    rt::Ref<UIView> m_background;
 };
 
 class PreferencesApplication {

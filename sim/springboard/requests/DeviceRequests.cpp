@@ -94,6 +94,9 @@ const ControlRequestRegistration snapshotRequest { "snapshot", [](const json& re
     if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
         return requestFailed("cannot write " + path + ": not a regular file");
     runUntilIdle();
+    // The front application draws in its own process.
+    if (auto* springBoard = SpringBoard::sharedApplication())
+        springBoard->showApplicationFrame();
     if (!platform::writeScreenPNG(path))
         return requestFailed("cannot write " + path);
     return requestDone();

@@ -1,0 +1,30 @@
+#include "sim/springboard/ApplicationRequests.h"
+
+#include "platform/foundation/NSRunLoop.h"
+#include "platform/springboard/SpringBoard.h"
+
+namespace sim {
+
+using nlohmann::json;
+
+std::optional<json> handleApplicationRequest(const std::string& command, const json& request)
+{
+    if (command != "app")
+        return std::nullopt;
+    auto fail = [](std::string message) { return json { { "ok", false }, { "error", std::move(message) } }; };
+    if (!request.contains("request") || !request["request"].is_object())
+        return fail("app needs a request object");
+    SpringBoard* springBoard = SpringBoard::sharedApplication();
+    auto line = springBoard ? springBoard->frontApplicationRequest(request["request"].dump()) : std::nullopt;
+    NSRunLoop::mainRunLoop()->runUntilIdle();
+    if (!line)
+        return fail("no application is in front");
+    json response = json::parse(*line, nullptr, false);
+    if (!response.is_object())
+        return fail("the application answered something else than a JSON object");
+    if (!response.value("ok", false))
+        return fail(response.value("error", std::string("the application refused the request")));
+    return json { { "ok", true } };
+}
+
+}
