@@ -90,7 +90,10 @@ rt::Ref<UIImage> applicationIcon(std::string_view bundleIdentifier)
             pixel[3] = channel(coverage);
         }
     }
-    return UIImage::imageWithRenderImage(render::imageFromRGBA(side, side, rgba.data()), scale);
+    auto icon = UIImage::imageWithRenderImage(render::imageFromRGBA(side, side, rgba.data()), scale);
+    if (icon)
+        icon->setName(std::string(application->bundleIdentifier));
+    return icon;
 }
 
 }

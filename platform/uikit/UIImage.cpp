@@ -23,7 +23,18 @@ rt::Ref<UIImage> UIImage::imageWithContentsOfFile(const std::string& systemPath)
     auto hostPath = platform::devicePath(systemPath);
     if (!hostPath)
         return nullptr;
-    return imageWithRenderImage(render::loadPNG(*hostPath), platform::imageScaleForPath(systemPath));
+    auto image = imageWithRenderImage(render::loadPNG(*hostPath), platform::imageScaleForPath(systemPath));
+    if (image) {
+        // An image read from a file is known by the file's name, without its
+        // folder, scale suffix and extension ("volume@3x.png" is "volume").
+        std::string name = systemPath.substr(systemPath.find_last_of('/') + 1);
+        if (auto dot = name.rfind('.'); dot != std::string::npos && dot > 0)
+            name.resize(dot);
+        if (auto at = name.rfind('@'); at != std::string::npos && at > 0 && name.size() > at + 2 && name.back() == 'x')
+            name.resize(at);
+        image->setName(std::move(name));
+    }
+    return image;
 }
 
 rt::Ref<UIImage> UIImage::imageWithHostFile(const std::string& hostPath)

@@ -4,6 +4,8 @@
 #include "platform/foundation/NSTimer.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIFont.h"
+#include "platform/uikit/UIImage.h"
+#include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UIView.h"
 #include "platform/uikit/_UIBackdropView.h"
@@ -45,7 +47,7 @@ UIView* findBackdrop(UIView* view)
 
 // Every view below the pill, depth first in subview order; `shown` is false
 // once the view or one between it and the pill is hidden or transparent.
-void collect(UIView* view, UIView* pill, bool shown, json& labels, json& views)
+void collect(UIView* view, UIView* pill, bool shown, json& labels, json& views, json& images)
 {
     for (const auto& child : view->subviews()) {
         UIView* subview = child.get();
@@ -59,7 +61,12 @@ void collect(UIView* view, UIView* pill, bool shown, json& labels, json& views)
                 { "font", font ? json { { "size", font->pointSize() }, { "weight", font->weight() } } : json(nullptr) },
                 { "hidden", !childShown } });
         }
-        collect(subview, pill, childShown, labels, views);
+        if (auto* imageView = rt::cast<UIImageView>(subview); imageView && childShown) {
+            UIImage* image = imageView->image();
+            if (image && !image->name().empty())
+                images.push_back(image->name());
+        }
+        collect(subview, pill, childShown, labels, views, images);
     }
 }
 
@@ -86,10 +93,12 @@ void addPillDetails(json& pill, UIView* pillView)
 {
     json labels = json::array();
     json views = json::array();
-    collect(pillView, pillView, isShown(pillView), labels, views);
+    json images = json::array();
+    collect(pillView, pillView, isShown(pillView), labels, views, images);
     pill["backdrop"] = backdropState(pillView);
     pill["labels"] = std::move(labels);
     pill["views"] = std::move(views);
+    pill["images"] = std::move(images);
 }
 
 json timersState()

@@ -57,6 +57,8 @@ rt::Ref<UIImage> named(const std::string& name, const std::function<rt::Ref<UIIm
     if (it == images.end()) {
         rt::Ref<UIImage> image = make ? make() : nullptr;
         it = images.emplace(name, image ? image : draw(name)).first;
+        if (it->second && it->second->name().empty())
+            it->second->setName(name);
     }
     return it->second;
 }
