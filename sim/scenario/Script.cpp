@@ -251,10 +251,10 @@ struct Parser {
 
 }
 
-bool Script::parse(const std::string& source, Script& script, ScriptError& error)
+bool Script::parse(const std::string& source, Script& script, ScriptError& error, ScriptStart start)
 {
     script.m_commands.clear();
-    Parser parser { false, error };
+    Parser parser { start == ScriptStart::Running, error };
     std::istringstream stream(source);
     std::string line;
     int number = 0;

@@ -12,6 +12,7 @@
 #include "platform/uikit/UIDevice.h"
 #include "platform/uikit/UIScreen.h"
 #include "sim/springboard/ControlServer.h"
+#include "sim/springboard/ScreenStream.h"
 #include "sim/springboard/SpringBoardOptions.h"
 #include "sim/springboard/TweakLoader.h"
 
@@ -80,6 +81,8 @@ int main(int argc, char** argv)
     SpringBoard* springBoard = SpringBoard::launch();
     sim::loadInjectedLibraries(bundleIdentifier);
     springBoard->showWindows();
+    if (options.eventsFD >= 0 && !options.manualClock)
+        sim::ScreenStream::start(options.eventsFD);
     runLoop->runUntilIdle();
 
     int inputFD = options.controlFD >= 0 ? options.controlFD : STDIN_FILENO;

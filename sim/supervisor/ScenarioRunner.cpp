@@ -56,7 +56,45 @@ ScenarioRunner::ScenarioRunner(ScenarioPaths paths, std::ostream& out, std::ostr
     : m_paths(std::move(paths))
     , m_out(out)
     , m_err(err)
+    , m_ownDevice(std::make_unique<SimulatedDevice>())
+    , m_ownSpringBoard(std::make_unique<SpringBoardProcess>())
+    , m_device(*m_ownDevice)
+    , m_springBoard(*m_ownSpringBoard)
 {
+}
+
+ScenarioRunner::ScenarioRunner(const RunningDevice& running, std::ostream& out, std::ostream& err)
+    : m_out(out)
+    , m_err(err)
+    , m_configuration(running.configuration)
+    , m_device(running.device)
+    , m_springBoard(running.springBoard)
+    , m_restart(running.restart)
+{
+    m_booted = true;
+}
+
+ScenarioStatus ScenarioRunner::runOnRunningDevice(const std::string& source, const std::string& name, const fs::path& folder)
+{
+    m_name = name;
+    m_folder = folder;
+    Script script;
+    ScriptError error;
+    if (!Script::parse(source, script, error, ScriptStart::Running)) {
+        m_err << m_name << ":" << error.line << ": error: " << error.message << "\n";
+        return ScenarioStatus::ScriptError;
+    }
+    for (const auto& command : script.commands()) {
+        ScenarioStatus status;
+        try {
+            status = execute(command);
+        } catch (const std::exception& exception) {
+            status = deviceFailure(command, std::string("unexpected answer from SpringBoard: ") + exception.what());
+        }
+        if (status != ScenarioStatus::Passed)
+            return status;
+    }
+    return ScenarioStatus::Passed;
 }
 
 ScenarioStatus ScenarioRunner::runFile(const fs::path& file)
@@ -120,7 +158,9 @@ ScenarioStatus ScenarioRunner::scriptError(const Command& command, const std::st
 ScenarioStatus ScenarioRunner::deviceFailure(const Command& command, const std::string& message)
 {
     m_err << m_name << ":" << command.line << ": device failure: " << message << "\n    " << command.text << "\n";
-    m_springBoard.kill();
+    // A running device restarts SpringBoard itself when it is gone.
+    if (!m_restart)
+        m_springBoard.kill();
     return ScenarioStatus::DeviceFailed;
 }
 
@@ -135,6 +175,8 @@ double ScenarioRunner::currentTime() const
 
 bool ScenarioRunner::startSpringBoard(std::string& error)
 {
+    if (m_restart)
+        return m_restart(error);
     const auto& c = m_configuration;
     std::vector<std::string> arguments {
         "--device-root", m_device.root().string(),

@@ -11,7 +11,9 @@
 #include "sim/supervisor/SpringBoardProcess.h"
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,13 +34,28 @@ struct ScenarioPaths {
     std::filesystem::path restartProgram;    // sbreload
 };
 
+// A device that runs on its own (the interactive device), which a runner
+// can be attached to: its commands then act on that device as it is.
+struct RunningDevice {
+    SimulatedDevice& device;
+    SpringBoardProcess& springBoard;
+    DeviceConfiguration configuration;
+    // Restarts SpringBoard the way the running device does it.
+    std::function<bool(std::string& error)> restart;
+};
+
 class ScenarioRunner {
 public:
     ScenarioRunner(ScenarioPaths paths, std::ostream& out, std::ostream& err);
+    // A runner of the commands of a running device: nothing is created, and
+    // nothing is stopped when it goes.
+    ScenarioRunner(const RunningDevice&, std::ostream& out, std::ostream& err);
 
     // Runs a scenario file; relative input files are found beside it.
     ScenarioStatus runFile(const std::filesystem::path& file);
     ScenarioStatus run(const std::string& source, const std::string& name, const std::filesystem::path& folder);
+    // Runs lines on the running device the runner is attached to.
+    ScenarioStatus runOnRunningDevice(const std::string& source, const std::string& name, const std::filesystem::path& folder);
 
 private:
     ScenarioStatus execute(const Command&);
@@ -62,8 +79,11 @@ private:
     std::filesystem::path m_folder;
 
     DeviceConfiguration m_configuration;
-    SimulatedDevice m_device;
-    SpringBoardProcess m_springBoard;
+    std::unique_ptr<SimulatedDevice> m_ownDevice;
+    std::unique_ptr<SpringBoardProcess> m_ownSpringBoard;
+    SimulatedDevice& m_device;
+    SpringBoardProcess& m_springBoard;
+    std::function<bool(std::string& error)> m_restart;
     bool m_booted { false };
     // The device clock: seconds since 1970 once booted; before boot, the
     // advances made so far on top of the configured start.
