@@ -21,11 +21,17 @@ namespace {
 
 constexpr int noDevice = 4;
 
-// A word of a command line as a scenario word: quoted when it must be.
+// A word of the command line as a scenario word. The shell has taken the
+// quotes of a word with spaces away, so it is quoted again (only its value
+// after "key=", when it has one); any other word stands as written, quotes
+// included, so `'"text"'` is the string text.
 std::string scenarioWord(const std::string& word)
 {
-    if (!word.empty() && word.find_first_of(" \t\"\\") == std::string::npos)
+    if (!word.empty() && word.find_first_of(" \t") == std::string::npos)
         return word;
+    auto equals = word.find('=');
+    if (equals != std::string::npos && equals > 0 && word.find_first_of(" \t") > equals)
+        return word.substr(0, equals + 1) + json(word.substr(equals + 1)).dump();
     return json(word).dump();
 }
 

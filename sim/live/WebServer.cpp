@@ -78,7 +78,7 @@ WebServer::WebServer(LiveDevice& device)
 {
     m_server->new_task_queue = [] { return new httplib::ThreadPool(serverThreads); };
     m_server->set_payload_max_length(maximumBody);
-    m_server->set_keep_alive_timeout(20);
+    m_server->set_keep_alive_timeout(2);
     route();
 }
 
