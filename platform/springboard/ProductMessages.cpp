@@ -1,5 +1,7 @@
 #include "platform/springboard/ProductMessages.h"
 
+#include "platform/uikit/UIColor.h"
+#include "platform/uikit/UIImage.h"
 #include "platform/uikit/UIView.h"
 #include "platform/uikit/UIViewController.h"
 #include "platform/uikit/UIWindow.h"
@@ -77,7 +79,8 @@ rt::Ref<rt::Object> sendForObject(const rt::Object* receiver, std::string_view s
     if (imp) {
         (void)(tryObject<rt::Object>(imp, receiver, selector, result) || tryObject<NSObject>(imp, receiver, selector, result)
             || tryObject<UIView>(imp, receiver, selector, result) || tryObject<UIViewController>(imp, receiver, selector, result)
-            || tryObject<UIWindow>(imp, receiver, selector, result) || tryObject<UIResponder>(imp, receiver, selector, result));
+            || tryObject<UIWindow>(imp, receiver, selector, result) || tryObject<UIResponder>(imp, receiver, selector, result)
+            || tryObject<UIColor>(imp, receiver, selector, result) || tryObject<UIImage>(imp, receiver, selector, result));
     }
     return result;
 }

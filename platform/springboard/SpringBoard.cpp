@@ -4,16 +4,27 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/ProcessInfo.h"
+#include "platform/springboard/ApplicationProcess.h"
+#include "platform/springboard/ControlCenter.h"
+#include "platform/springboard/InstalledApplications.h"
 #include "platform/springboard/SBApplication.h"
 #include "platform/springboard/SBDashBoardViewController.h"
 #include "platform/springboard/SBHomeScreenViewController.h"
 #include "platform/springboard/SBLockScreenManager.h"
+#include "platform/springboard/SBRemoteTransientOverlayHostViewController.h"
+#include "platform/springboard/SBRootFolderController.h"
+#include "platform/springboard/SBScreenWakeAnimationController.h"
 #include "platform/springboard/SpringBoardWindows.h"
-#include "platform/springboard/StatusBarBand.h"
+#include "platform/springboard/StatusBar.h"
+#include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIDevice.h"
+#include "platform/uikit/UIFont.h"
+#include "platform/uikit/UILabel.h"
 #include "platform/uikit/UIScreen.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 RT_DEFINE_CLASS(SpringBoard, UIApplication)
 {
@@ -21,13 +32,27 @@ RT_DEFINE_CLASS(SpringBoard, UIApplication)
     rt::addMethod(cls, sel__dashBoardControllerForTesting, &SpringBoard::dashBoardControllerForTesting);
     rt::addMethod(cls, sel_isShowingHomescreen, &SpringBoard::isShowingHomescreen);
     rt::addMethod(cls, sel__accessibilityFrontMostApplication, &SpringBoard::accessibilityFrontMostApplication);
+    rt::addMethod(cls, sel_launchApplicationWithIdentifier_suspended, &SpringBoard::launchApplicationWithIdentifier);
 }
 
+SpringBoard::SpringBoard() = default;
 SpringBoard::~SpringBoard() = default;
 
 namespace {
 
 SpringBoard* s_springBoard = nullptr;
+
+// Window levels of what SpringBoard shows, bottom to top, around the
+// home screen, the cover sheet and the pill's window (SpringBoardWindows.h).
+constexpr double applicationWindowLevel = 1;
+constexpr double controlCenterWindowLevel = 900;
+constexpr double transformedContentWindowLevel = 950;
+constexpr double overlayWindowLevel = 1500;
+constexpr double screenOffWindowLevel = 3000;
+
+// The front's style when no application is in front.
+constexpr long lockScreenStyle = platform::StatusBarStyleLightContent;
+constexpr long homeScreenStyle = platform::StatusBarStyleLightContent;
 
 rt::Ref<UIWindow> makeWindow(rt::Class* cls, double level)
 {
@@ -54,18 +79,38 @@ SpringBoard* SpringBoard::launch()
     SBLockScreenManager::sharedInstance()->setUILocked(false);
 
     auto* self = s_springBoard;
+    CGRect screen = UIScreen::mainScreen()->bounds();
     self->m_homeScreenViewController = create<SBHomeScreenViewController>();
+    self->m_rootFolderController = create<SBRootFolderController>();
     self->m_homeScreenWindow = makeWindow(SBHomeScreenWindow::classObject(), SBHomeScreenWindowLevel);
     self->m_homeScreenWindow->setRootViewController(self->m_homeScreenViewController.get());
+
+    self->m_applicationWindow = makeWindow(UIWindow::classObject(), applicationWindowLevel);
 
     self->m_dashBoardViewController = create<SBDashBoardViewController>();
     self->m_coverSheetWindow = makeWindow(SBCoverSheetWindow::classObject(), SBCoverSheetWindowLevel);
     self->m_coverSheetWindow->setRootViewController(self->m_dashBoardViewController.get());
 
+    self->m_controlCenterWindow = SBControlCenterWindow::controlCenterWindow();
+    self->m_controlCenterWindow->setWindowLevel(controlCenterWindowLevel);
+
+    // The content view of a rotated application waits, with its status bar,
+    // in a window of its own that is not shown.
+    self->m_transformedWindow = makeWindow(UIWindow::classObject(), transformedContentWindowLevel);
+    self->m_transformedWindow->setUserInteractionEnabled(false);
+    self->m_transformedContentView = _SBOrientationTransformedContentView::contentViewWithStatusBar();
+    self->m_transformedWindow->addSubview(self->m_transformedContentView.get());
+
     int major = NSProcessInfo::processInfo()->operatingSystemVersion().major;
     self->m_statusBarWindow = makeWindow(platform::pillHostingWindowClass(major), SBPillHostingWindowLevel);
-    self->m_statusBarBand = platform::makeStatusBarBand();
-    self->m_statusBarWindow->addSubview(self->m_statusBarBand.get());
+    self->m_statusBar = UIStatusBar_Base::statusBarForCurrentSystem(CGRect { { 0, 0 }, { screen.size.width, platform::statusBarHeight() } });
+    self->m_statusBarWindow->addSubview(self->m_statusBar.get());
+
+    self->m_overlayWindow = makeWindow(UIWindow::classObject(), overlayWindowLevel);
+    self->m_screenOffWindow = makeWindow(UIWindow::classObject(), screenOffWindowLevel);
+    self->m_screenOffWindow->setBackgroundColor(UIColor::blackColor());
+    // A dark screen takes no touches of its own.
+    self->m_screenOffWindow->setUserInteractionEnabled(false);
     return self;
 }
 
@@ -77,6 +122,8 @@ void SpringBoard::showWindows()
     rt::send(m_statusBarWindow.get(), UIView::sel_setHidden, false);
     m_homeScreenWindow->makeKeyWindow();
     m_showingHomescreen = true;
+    m_statusBar->startClock();
+    requestStatusBarStyle(homeScreenStyle);
 }
 
 rt::Ref<rt::Object> SpringBoard::dashBoardControllerForTesting() const
@@ -87,6 +134,16 @@ rt::Ref<rt::Object> SpringBoard::dashBoardControllerForTesting() const
 rt::Ref<rt::Object> SpringBoard::accessibilityFrontMostApplication() const
 {
     return rt::Ref<rt::Object>(m_frontApplication.get());
+}
+
+UIStatusBar_Base* SpringBoard::controlCenterStatusBar() const
+{
+    return m_controlCenterWindow ? m_controlCenterWindow->controlCenterStatusBar()->statusBar() : nullptr;
+}
+
+UIStatusBar_Base* SpringBoard::transformedStatusBar() const
+{
+    return m_transformedContentView ? m_transformedContentView->statusBar() : nullptr;
 }
 
 void SpringBoard::rotateToInterfaceOrientation(long orientation)
@@ -132,21 +189,62 @@ void SpringBoard::homeScreenWillAppear()
     rt::send(m_homeScreenViewController.get(), UIViewController::sel_viewDidAppear, true);
 }
 
-void SpringBoard::lockDevice()
+void SpringBoard::homeScreenWillDisappear()
 {
-    auto* manager = SBLockScreenManager::sharedInstance();
-    if (manager->isUILocked())
-        return;
-    manager->setUILocked(true);
     if (m_showingHomescreen) {
         rt::send(m_homeScreenViewController.get(), UIViewController::sel_viewWillDisappear, true);
         rt::send(m_homeScreenViewController.get(), UIViewController::sel_viewDidDisappear, true);
     }
     m_showingHomescreen = false;
+}
+
+long SpringBoard::frontStatusBarStyle() const
+{
+    if (SBLockScreenManager::sharedInstance()->isUILocked())
+        return lockScreenStyle;
+    if (m_frontApplication)
+        return m_applicationStyle;
+    return homeScreenStyle;
+}
+
+void SpringBoard::requestStatusBarStyle(long style)
+{
+    rt::send(m_statusBar.get(), UIStatusBar_Base::sel_requestStyle, style);
+    if (UIView* foreground = m_statusBar->foregroundView())
+        foreground->setNeedsLayout();
+}
+
+void SpringBoard::lockDevice()
+{
+    if (!m_screenOn)
+        return;
+    rt::Ref<SpringBoard> self(this);
+    rt::send(SBScreenWakeAnimationController::sharedInstance(), SBScreenWakeAnimationController::sel_sleepForSource_completion,
+        long(SBScreenWakeAnimationController::SleepSourceLockButton), std::function<void()>([self] {
+            self->m_screenOn = false;
+            rt::send(self->m_screenOffWindow.get(), UIView::sel_setHidden, false);
+        }));
+
+    auto* manager = SBLockScreenManager::sharedInstance();
+    if (manager->isUILocked())
+        return;
+    manager->setUILocked(true);
+    homeScreenWillDisappear();
     setCoverSheetShown(true);
 }
 
-void SpringBoard::unlockDevice()
+void SpringBoard::wakeScreen()
+{
+    if (m_screenOn)
+        return;
+    m_screenOn = true;
+    rt::send(m_screenOffWindow.get(), UIView::sel_setHidden, true);
+    rt::send(SBScreenWakeAnimationController::sharedInstance(), SBScreenWakeAnimationController::sel__startWakeAnimationsForWaking_animationSettings,
+        true, static_cast<rt::Object*>(nullptr));
+    requestStatusBarStyle(frontStatusBarStyle());
+}
+
+void SpringBoard::unlockInterface()
 {
     auto* manager = SBLockScreenManager::sharedInstance();
     if (!manager->isUILocked())
@@ -154,20 +252,72 @@ void SpringBoard::unlockDevice()
     manager->setUILocked(false);
     ++m_clockGeneration;
     setCoverSheetShown(false);
+}
+
+void SpringBoard::unlockDevice()
+{
+    wakeScreen();
+    if (!SBLockScreenManager::sharedInstance()->isUILocked())
+        return;
+    unlockInterface();
     if (!m_frontApplication)
         homeScreenWillAppear();
+    requestStatusBarStyle(frontStatusBarStyle());
 }
 
 void SpringBoard::pressHomeButton()
 {
-    auto* manager = SBLockScreenManager::sharedInstance();
-    if (manager->isUILocked()) {
-        manager->setUILocked(false);
-        ++m_clockGeneration;
-        setCoverSheetShown(false);
+    wakeScreen();
+    unlockInterface();
+    closeApplication();
+    homeScreenWillAppear();
+    requestStatusBarStyle(homeScreenStyle);
+}
+
+void SpringBoard::closeApplication()
+{
+    if (m_applicationProcess) {
+        m_applicationProcess->terminate();
+        m_applicationProcess.reset();
     }
     m_frontApplication = nullptr;
-    homeScreenWillAppear();
+    showApplicationScene();
+}
+
+bool SpringBoard::launchApplication(const std::string& bundleIdentifier)
+{
+    if (!platform::installedApplication(bundleIdentifier))
+        return false;
+    wakeScreen();
+    unlockInterface();
+    closeApplication();
+
+    auto process = std::make_unique<platform::ApplicationProcess>();
+    platform::ApplicationLaunch launch { platform::applicationProgramPath(), bundleIdentifier, m_applicationLaunchArguments };
+    char time[64];
+    std::snprintf(time, sizeof time, "%.17g", platform::now());
+    launch.deviceArguments.insert(launch.deviceArguments.end(), { "--time", time });
+    std::string error;
+    if (!process->launch(launch, error)) {
+        // The application never came: what was in front stays, the home
+        // screen when nothing was.
+        if (!m_showingHomescreen)
+            homeScreenWillAppear();
+        requestStatusBarStyle(frontStatusBarStyle());
+        return false;
+    }
+    homeScreenWillDisappear();
+    m_applicationStyle = process->statusBarStyle();
+    m_applicationProcess = std::move(process);
+    m_frontApplication = SBApplication::applicationWithBundleIdentifier(bundleIdentifier);
+    showApplicationScene();
+    requestStatusBarStyle(m_applicationStyle);
+    return true;
+}
+
+bool SpringBoard::launchApplicationWithIdentifier(std::string bundleIdentifier, bool)
+{
+    return launchApplication(bundleIdentifier);
 }
 
 void SpringBoard::setFrontMostApplication(SBApplication* application)
@@ -175,4 +325,130 @@ void SpringBoard::setFrontMostApplication(SBApplication* application)
     m_frontApplication = application;
     if (application)
         m_showingHomescreen = false;
+}
+
+std::optional<std::string> SpringBoard::frontApplicationState()
+{
+    if (!m_applicationProcess)
+        return std::nullopt;
+    std::optional<std::string> state;
+    if (m_applicationProcess->isRunning())
+        state = m_applicationProcess->request("state");
+    if (state)
+        return state;
+    // The application died: SpringBoard goes on without it.
+    closeApplication();
+    if (!SBLockScreenManager::sharedInstance()->isUILocked()) {
+        homeScreenWillAppear();
+        requestStatusBarStyle(homeScreenStyle);
+    }
+    return std::nullopt;
+}
+
+// The front application's scene: its screen, in its own colours, with its name.
+void SpringBoard::showApplicationScene()
+{
+    UIWindow* window = m_applicationWindow.get();
+    for (auto subview : std::vector<rt::Ref<UIView>>(window->subviews()))
+        subview->removeFromSuperview();
+    const auto* installed = m_frontApplication ? platform::installedApplication(m_frontApplication->bundleIdentifier()) : nullptr;
+    if (!installed) {
+        rt::send(window, UIView::sel_setHidden, true);
+        return;
+    }
+    bool darkApplication = installed->statusBarStyle == platform::StatusBarStyleLightContent;
+    window->setBackgroundColor(darkApplication ? UIColor::blackColor() : UIColor::whiteColor());
+    CGRect screen = UIScreen::mainScreen()->bounds();
+    auto title = create<UILabel>();
+    title->setFrame(CGRect { { 0, platform::statusBarHeight() + 12 }, { screen.size.width, 40 } });
+    title->setText(std::string(installed->displayName));
+    title->setFont(UIFont::systemFontOfSize(34, 0.4).get());
+    title->setTextColor(darkApplication ? UIColor::whiteColor() : UIColor::blackColor());
+    title->setTextAlignment(NSTextAlignmentCenter);
+    window->addSubview(title.get());
+    rt::send(window, UIView::sel_setHidden, false);
+}
+
+void SpringBoard::setStatusBarAlpha(double alpha, bool transformed)
+{
+    UIStatusBar_Base* statusBar = transformed ? transformedStatusBar() : m_statusBar.get();
+    rt::send(statusBar, UIView::sel_setAlpha, alpha);
+}
+
+void SpringBoard::setCapsuleShown(bool shown)
+{
+    m_statusBar->setCapsuleShown(shown);
+}
+
+void SpringBoard::setControlCenterShown(bool shown)
+{
+    if (shown == m_controlCenterShown)
+        return;
+    m_controlCenterShown = shown;
+    rt::send(m_controlCenterWindow.get(), UIView::sel_setHidden, !shown);
+    // The control centre's own status bar takes the place of SpringBoard's.
+    if (shown) {
+        if (UIView* foreground = controlCenterStatusBar()->foregroundView())
+            foreground->setNeedsLayout();
+    }
+    rt::send(m_statusBar.get(), UIView::sel_setAlpha, shown ? 0.0 : 1.0);
+}
+
+void SpringBoard::setIconEditing(bool editing)
+{
+    rt::send(m_rootFolderController.get(), SBRootFolderController::sel_setEditing_animated, editing, true);
+}
+
+bool SpringBoard::isIconEditing() const
+{
+    return m_rootFolderController->isEditing();
+}
+
+void SpringBoard::setBatteryCharging(bool charging)
+{
+    m_statusBar->setBatteryCharging(charging);
+}
+
+void SpringBoard::presentOverlay(const std::string& serviceBundleIdentifier)
+{
+    auto overlay = SBRemoteTransientOverlayHostViewController::overlayForService(serviceBundleIdentifier);
+    m_overlays.push_back(overlay);
+    rt::send(overlay.get(), UIViewController::sel_viewWillAppear, true);
+    // The overlay may have been dismissed while it appeared.
+    if (std::find(m_overlays.begin(), m_overlays.end(), overlay) == m_overlays.end())
+        return;
+    m_overlayWindow->addSubview(overlay->view());
+    rt::send(m_overlayWindow.get(), UIView::sel_setHidden, false);
+    rt::send(overlay.get(), UIViewController::sel_viewDidAppear, true);
+}
+
+void SpringBoard::dismissOverlays(const std::string& serviceBundleIdentifier)
+{
+    for (auto overlay : std::vector(m_overlays)) {
+        if (overlay->serviceBundleIdentifier() == serviceBundleIdentifier)
+            dismissOverlay(overlay.get());
+    }
+}
+
+void SpringBoard::dismissOverlay(SBRemoteTransientOverlayHostViewController* overlay)
+{
+    auto it = std::find_if(m_overlays.begin(), m_overlays.end(), [&](const auto& candidate) { return candidate.get() == overlay; });
+    if (it == m_overlays.end())
+        return;
+    rt::Ref<SBRemoteTransientOverlayHostViewController> held = *it;
+    m_overlays.erase(it);
+    rt::send(held.get(), UIViewController::sel_viewWillDisappear, true);
+    if (held->isViewLoaded())
+        held->view()->removeFromSuperview();
+    if (m_overlays.empty())
+        rt::send(m_overlayWindow.get(), UIView::sel_setHidden, true);
+    rt::send(held.get(), UIViewController::sel_viewDidDisappear, true);
+}
+
+std::vector<std::string> SpringBoard::overlayServices() const
+{
+    std::vector<std::string> services;
+    for (const auto& overlay : m_overlays)
+        services.push_back(overlay->serviceBundleIdentifier());
+    return services;
 }

@@ -131,8 +131,13 @@ void UIButton::layoutSubviews()
     CGSize size = m_titleLabel->sizeThatFits(area.size);
     size.width = std::min(std::ceil(size.width), area.size.width);
     size.height = std::min(std::ceil(size.height), area.size.height);
+    double x = CGRectGetMidX(area) - size.width / 2;
+    if (contentHorizontalAlignment() == UIControlContentHorizontalAlignmentLeft)
+        x = area.origin.x;
+    else if (contentHorizontalAlignment() == UIControlContentHorizontalAlignmentRight)
+        x = CGRectGetMaxX(area) - size.width;
     rt::send(static_cast<UIView*>(m_titleLabel.get()), UIView::sel_setFrame,
-        CGRectMake(CGRectGetMidX(area) - size.width / 2, CGRectGetMidY(area) - size.height / 2, size.width, size.height));
+        CGRectMake(x, CGRectGetMidY(area) - size.height / 2, size.width, size.height));
 }
 
 CGSize UIButton::sizeThatFits(CGSize size) const

@@ -49,6 +49,12 @@ enum UIControlState : unsigned long {
     UIControlStateSelected = 1ul << 2,
 };
 
+enum UIControlContentHorizontalAlignment : long {
+    UIControlContentHorizontalAlignmentCenter = 0,
+    UIControlContentHorizontalAlignmentLeft = 1,
+    UIControlContentHorizontalAlignmentRight = 2,
+};
+
 class UIControl : public UIView {
     RT_DECLARE_CLASS(UIControl)
 public:

@@ -54,6 +54,7 @@ rt::Ref<UIImage> UIImage::imageWithRenderingMode(long mode) const
     auto copy = rt::make<UIImage>();
     copy->m_image = m_image;
     copy->m_scale = m_scale;
+    copy->m_name = m_name;
     copy->m_renderingMode = (mode >= UIImageRenderingModeAutomatic && mode <= UIImageRenderingModeAlwaysTemplate) ? mode : UIImageRenderingModeAutomatic;
     return copy;
 }

@@ -3,7 +3,7 @@
 // Images. A PNG file is read through the device's file system root; a name
 // ending in "@2x" or "@3x" (before ".png") gives the scale, so the size in
 // points is the pixel size divided by it. A missing, unreadable or corrupt
-// file gives no image. Immutable; imageWithRenderingMode: makes a copy that
+// file gives no image. Immutable once its maker has named it; imageWithRenderingMode: makes a copy that
 // shares the pixels.
 
 #include "platform/runtime/NSObject.h"
@@ -45,6 +45,10 @@ public:
     bool isTemplate() const { return m_renderingMode == UIImageRenderingModeAlwaysTemplate; }
     rt::Ref<UIImage> imageWithRenderingMode(long mode) const;
     const std::shared_ptr<const render::Image>& renderImage() const { return m_image; }
+    // The name the image was made under, for images the platform draws
+    // itself ("condition-32"); empty otherwise. Copies keep it.
+    const std::string& name() const { return m_name; }
+    void setName(std::string name) { m_name = std::move(name); }
 
     UIImage() = default;
     ~UIImage() override;
@@ -53,6 +57,7 @@ private:
     std::shared_ptr<const render::Image> m_image;
     double m_scale { 1 };
     long m_renderingMode { UIImageRenderingModeAutomatic };
+    std::string m_name;
 };
 
 namespace platform {

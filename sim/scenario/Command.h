@@ -5,6 +5,7 @@
 // malformed scenario fails before it does anything.
 
 #include "sim/scenario/Expectation.h"
+#include "sim/scenario/Token.h"
 
 #include <nlohmann/json.hpp>
 
@@ -28,11 +29,14 @@ enum class CommandKind {
     LongPressPill,
     SwipeLeftPill,
     SwipeUp,
+    Touch,
     TapCandidate,
     Rotate,
     Lock,
     Unlock,
     Home,
+    SystemRequest,
+    Blacklist,
     Expect,
     Dump,
     Snapshot,
@@ -50,8 +54,16 @@ struct Command {
     double seconds { 0 };                                        // Advance
     double x { 0 }, y { 0 };                                     // TapPoint, SwipeUp
     std::string identifier;                                      // TapCandidate
+    std::string phase;                                           // Touch: down, move or up
     int orientation { 1 };                                       // Rotate
     Expectation expectation;                                     // Expect
+    nlohmann::json request;                                      // SystemRequest: SpringBoard's request; Blacklist: {add, bundleIdentifier}
 };
+
+// The commands of the status bar, applications and system events (open,
+// wake, statusbar-style, statusbar-alpha, control-center, capsule,
+// edit-icons, overlay, blacklist). False with nothing touched when the line
+// is none of them; otherwise `error` is empty when the line is good.
+bool parseSystemCommand(const std::vector<Token>& words, Command& command, bool booted, std::string& error);
 
 }

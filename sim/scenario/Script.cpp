@@ -187,6 +187,15 @@ struct Parser {
         }
         if (name == "swipe")
             return fail("usage: swipe left pill | swipe up X Y");
+        if (name == "touch") {
+            command.kind = CommandKind::Touch;
+            if (!arity(words, 3, "touch down|move|up X Y"))
+                return false;
+            command.phase = words[1].raw;
+            if (command.phase != "down" && command.phase != "move" && command.phase != "up")
+                return fail("the touch phase is down, move or up, not '" + words[1].raw + "'");
+            return number(words[2], command.x, "X") && number(words[3], command.y, "Y") && needsDevice(name);
+        }
         if (name == "rotate") {
             command.kind = CommandKind::Rotate;
             long long orientation = 0;
@@ -245,6 +254,9 @@ struct Parser {
                 return fail("~= compares numbers or arrays of numbers, not '" + expectation.valueText + "'");
             return true;
         }
+        std::string message;
+        if (parseSystemCommand(words, command, booted, message))
+            return message.empty() || fail(message);
         return fail("unknown command '" + name + "'");
     }
 };

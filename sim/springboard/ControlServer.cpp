@@ -8,6 +8,7 @@
 #include "platform/uikit/ScreenRenderer.h"
 #include "platform/uikit/TouchInput.h"
 #include "sim/springboard/StateDumper.h"
+#include "sim/springboard/SystemRequests.h"
 
 #include <cerrno>
 #include <cmath>
@@ -170,6 +171,8 @@ json ControlServer::handleRequest(const json& request, bool& quit)
             return fail("cannot write " + path);
         return { { "ok", true } };
     }
+    if (auto response = handleSystemRequest(command, request))
+        return *response;
     if (command == "quit") {
         quit = true;
         return { { "ok", true } };

@@ -1,4 +1,5 @@
 #include "sim/springboard/StateDumper.h"
+#include "sim/springboard/WeatherState.h"
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DeviceRoot.h"
@@ -13,6 +14,7 @@
 #include "platform/uikit/UIView.h"
 #include "platform/uikit/UIViewController.h"
 #include "sim/scenario/LocalTime.h"
+#include "sim/springboard/SystemState.h"
 #include "sim/state/PropertyListJson.h"
 
 #include <cmath>
@@ -200,6 +202,7 @@ json dumpDeviceState(const DeviceDescription& device)
     for (uint32_t sound : platform::playedSystemSounds())
         sounds.push_back(sound);
     state["sounds"] = std::move(sounds);
+    state["weatherPlatters"] = weatherPlattersState();
 
     if (auto* springBoard = SpringBoard::sharedApplication()) {
         auto front = springBoard->accessibilityFrontMostApplication();
@@ -208,6 +211,7 @@ json dumpDeviceState(const DeviceDescription& device)
             { "showingHomescreen", springBoard->isShowingHomescreen() },
             { "frontApplication", optionalString(platform::sendForString(front.get(), "bundleIdentifier")) } };
     }
+    addSystemState(state);
     return state;
 }
 

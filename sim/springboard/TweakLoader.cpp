@@ -30,14 +30,14 @@ bool load(const std::string& systemPath)
     return true;
 }
 
-bool filterMatches(const Dictionary& configuration, const std::string& bundleIdentifier)
+bool filterMatches(const Dictionary& configuration, const std::vector<std::string>& bundleIdentifiers)
 {
     const Value& filter = configuration.count("Filter") ? configuration.at("Filter") : Value();
     if (!filter.isDictionary() || !filter.asDictionary().count("Bundles"))
         return false;
     const Value& bundles = filter.asDictionary().at("Bundles");
     for (const auto& bundle : bundles.asArray()) {
-        if (bundle.isString() && bundle.asString() == bundleIdentifier)
+        if (bundle.isString() && std::find(bundleIdentifiers.begin(), bundleIdentifiers.end(), bundle.asString()) != bundleIdentifiers.end())
             return true;
     }
     return false;
@@ -46,6 +46,11 @@ bool filterMatches(const Dictionary& configuration, const std::string& bundleIde
 }
 
 std::vector<std::string> loadInjectedLibraries(const std::string& bundleIdentifier)
+{
+    return loadInjectedLibraries(std::vector<std::string> { bundleIdentifier });
+}
+
+std::vector<std::string> loadInjectedLibraries(const std::vector<std::string>& bundleIdentifiers)
 {
     std::vector<std::string> loaded;
     if (auto framework = platform::devicePath(frameworkPath); framework && std::filesystem::exists(*framework)) {
@@ -65,7 +70,7 @@ std::vector<std::string> loadInjectedLibraries(const std::string& bundleIdentifi
     std::sort(names.begin(), names.end());
     for (const auto& name : names) {
         std::string configurationPath = std::string(injectionFolder) + "/" + name + ".plist";
-        if (!filterMatches(platform::readDictionary(configurationPath), bundleIdentifier))
+        if (!filterMatches(platform::readDictionary(configurationPath), bundleIdentifiers))
             continue;
         std::string library = std::string(injectionFolder) + "/" + name + ".so";
         if (load(library))

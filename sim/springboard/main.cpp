@@ -11,7 +11,9 @@
 #include "platform/springboard/SpringBoard.h"
 #include "platform/uikit/UIDevice.h"
 #include "platform/uikit/UIScreen.h"
+#include "sim/scenario/Numbers.h"
 #include "sim/springboard/ControlServer.h"
+#include "sim/springboard/NotificationLog.h"
 #include "sim/springboard/ScreenStream.h"
 #include "sim/springboard/SpringBoardOptions.h"
 #include "sim/springboard/TweakLoader.h"
@@ -78,7 +80,12 @@ int main(int argc, char** argv)
     else
         runLoop->useRealClock();
 
+    sim::startNotificationLog();
     SpringBoard* springBoard = SpringBoard::launch();
+    // Applications run on a device of the same description.
+    springBoard->setApplicationLaunchArguments({ "--device-root", options.deviceRoot, "--os", device.os, "--width", sim::formatNumber(device.width),
+        "--height", sim::formatNumber(device.height), "--scale", sim::formatNumber(device.scale), "--idiom", device.idiom, "--locale", device.locale,
+        "--timezone", device.timezone });
     sim::loadInjectedLibraries(bundleIdentifier);
     springBoard->showWindows();
     if (options.eventsFD >= 0 && !options.manualClock)

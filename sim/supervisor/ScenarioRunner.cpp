@@ -4,6 +4,9 @@
 #include "sim/scenario/Numbers.h"
 #include "sim/state/PropertyListJson.h"
 
+#include "platform/foundation/PropertyList.h"
+
+#include <algorithm>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -17,6 +20,8 @@ namespace {
 
 constexpr const char* settingsPath = "/var/jb/vmo/Library/Preferences/com.hollowmere.TavrinPrefs.plist";
 constexpr const char* configPath = "/var/jb/vmo/Library/Preferences/com.hollowmere.tavrin.config.plist";
+constexpr const char* blacklistPath = "/var/jb/vmo/Library/Preferences/com.hollowmere.tavrinprefs.blacklist.plist";
+constexpr const char* blacklistKey = "Disabled Apps";
 
 // The distance of the swipes, in points, and the steps a finger takes on the way.
 constexpr double swipeDistance = 100;
@@ -134,6 +139,10 @@ ScenarioStatus ScenarioRunner::run(const std::string& source, const std::string&
     for (const auto& command : script.commands()) {
         ScenarioStatus status;
         try {
+            // The notifications a command posts are those since the last one that acts.
+            bool observes = command.kind == CommandKind::Expect || command.kind == CommandKind::Dump || command.kind == CommandKind::Snapshot;
+            if (m_booted && !observes && !request({ { "cmd", "mark" } }, message))
+                return deviceFailure(command, message);
             status = execute(command);
         } catch (const std::exception& exception) {
             // Only an answer of SpringBoard's that is not what it should be gets here.
@@ -273,6 +282,26 @@ bool ScenarioRunner::drag(double x, double y, double dx, double dy, std::string&
     return request({ { "cmd", "touch" }, { "phase", "up" }, { "x", x + dx }, { "y", y + dy } }, error);
 }
 
+// The blacklist as the settings pane's picker keeps it: bundle identifiers
+// without repeats, in the order they were added.
+bool ScenarioRunner::editBlacklist(const Command& command)
+{
+    std::string identifier = command.request["bundleIdentifier"].get<std::string>();
+    bool add = command.request["add"].get<bool>();
+    std::string hostPath = m_device.hostPath(blacklistPath).string();
+    Dictionary lists = platform::readDictionaryAtHostPath(hostPath);
+    Array list;
+    if (auto it = lists.find(blacklistKey); it != lists.end() && it->second.isArray())
+        list = it->second.asArray();
+    auto listed = std::find_if(list.begin(), list.end(), [&](const Value& entry) { return entry.isString() && entry.asString() == identifier; });
+    if (add && listed == list.end())
+        list.emplace_back(identifier);
+    if (!add && listed != list.end())
+        list.erase(listed);
+    std::string error;
+    return m_device.writeKey(blacklistPath, blacklistKey, Value(std::move(list)), error);
+}
+
 ScenarioStatus ScenarioRunner::execute(const Command& command)
 {
     std::string error;
@@ -329,6 +358,8 @@ ScenarioStatus ScenarioRunner::execute(const Command& command)
     }
     case CommandKind::SwipeUp:
         return device(drag(command.x, command.y, 0, -swipeDistance, error));
+    case CommandKind::Touch:
+        return device(request({ { "cmd", "touch" }, { "phase", command.phase }, { "x", command.x }, { "y", command.y } }, error));
     case CommandKind::TapCandidate: {
         json current;
         if (!state(current, error))
@@ -351,6 +382,13 @@ ScenarioStatus ScenarioRunner::execute(const Command& command)
         return device(request({ { "cmd", "unlock" } }, error));
     case CommandKind::Home:
         return device(request({ { "cmd", "home" } }, error));
+    case CommandKind::SystemRequest:
+        if (request(command.request, error))
+            return ScenarioStatus::Passed;
+        // SpringBoard refuses what cannot be, such as an application that is not installed.
+        return m_springBoard.isRunning() ? scriptError(command, error) : deviceFailure(command, error);
+    case CommandKind::Blacklist:
+        return editBlacklist(command) ? ScenarioStatus::Passed : deviceFailure(command, "cannot write the blacklist");
     case CommandKind::Dump: {
         json current;
         if (!state(current, error))

@@ -62,6 +62,7 @@ private:
     ScenarioStatus scriptError(const Command&, const std::string& message);
     ScenarioStatus deviceFailure(const Command&, const std::string& message);
 
+    bool editBlacklist(const Command&);
     bool boot(std::string& error);
     bool startSpringBoard(std::string& error);
     bool request(const nlohmann::json& request, std::string& error);

@@ -5,12 +5,18 @@
 #include "platform/springboard/SBHomeScreenViewController.h"
 #include "platform/springboard/SBLockScreenManager.h"
 #include "platform/springboard/SpringBoard.h"
+#include "platform/springboard/InstalledApplications.h"
+#include "platform/springboard/SBApplication.h"
 #include "platform/springboard/SpringBoardWindows.h"
+#include "platform/springboard/StatusBar.h"
 #include "platform/uikit/TouchInput.h"
+#include "platform/uikit/UIImage.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UIViewController.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 // A stand-in for the product's pill container, found by the platform by its
 // class name, as the real one is.
@@ -163,6 +169,78 @@ TEST_F(SpringBoardTest, ThePillWindowKeepsOnlyTheTouchesThePillContainerWants)
 
     view->removeFromSuperview();
     TavrinPillContainerViewController::s_shared = nullptr;
+}
+
+TEST_F(SpringBoardTest, AnApplicationThatCrashesLeavesSpringBoardOnTheHomeScreen)
+{
+    setenv("TAVRIN_APP_PROGRAM", CRASHING_APPLICATION, 1);
+    struct Case {
+        const char* mode;
+        bool launched;
+    };
+    for (Case c : { Case { "start", false }, Case { "later", true } }) {
+        SCOPED_TRACE(c.mode);
+        setenv("TAVRIN_TEST_APPLICATION", c.mode, 1);
+        s_springBoard->pressHomeButton();
+        EXPECT_EQ(s_springBoard->launchApplication("com.apple.camera"), c.launched);
+        EXPECT_EQ(s_springBoard->frontApplicationState(), std::nullopt);
+        EXPECT_EQ(s_springBoard->accessibilityFrontMostApplication(), nullptr);
+        EXPECT_TRUE(s_springBoard->isShowingHomescreen());
+        EXPECT_EQ(s_springBoard->statusBar()->requestedStyle(), 1);
+    }
+    EXPECT_FALSE(s_springBoard->launchApplication("com.example.notInstalled"));
+    unsetenv("TAVRIN_APP_PROGRAM");
+}
+
+TEST_F(SpringBoardTest, FrontChangesAskTheStatusBarForTheirStyle)
+{
+    UIStatusBar_Base* statusBar = s_springBoard->statusBar();
+    ASSERT_NE(statusBar, nullptr);
+    s_springBoard->requestStatusBarStyle(3);
+    s_springBoard->lockDevice();
+    EXPECT_FALSE(s_springBoard->isScreenOn());
+    EXPECT_EQ(statusBar->requestedStyle(), 3);
+    s_springBoard->wakeScreen();
+    EXPECT_TRUE(s_springBoard->isScreenOn());
+    EXPECT_EQ(statusBar->requestedStyle(), 1);
+    s_springBoard->requestStatusBarStyle(3);
+    s_springBoard->unlockDevice();
+    EXPECT_EQ(statusBar->requestedStyle(), 1);
+
+    // The stock items, in subview order: the time at the left, the rest at the right.
+    std::vector<std::string> names;
+    for (auto* item : statusBar->items())
+        names.push_back(item->name());
+    EXPECT_EQ(names, (std::vector<std::string> { "time", "signal", "wifi", "battery" }));
+    CGRect time = statusBar->item(UIStatusBarItemView::Kind::Time)->frame();
+    double width = UIScreen::mainScreen()->bounds().size.width;
+    EXPECT_LT(time.origin.x, 60);
+    EXPECT_LT(time.size.width, width / 2);
+    EXPECT_GT(statusBar->item(UIStatusBarItemView::Kind::Signal)->frame().origin.x, width / 2);
+}
+
+TEST(InstalledApplications, EachHasAStyleANameAndAnIcon)
+{
+    struct Case {
+        const char* bundleIdentifier;
+        const char* name;
+        long style;
+    };
+    for (Case c : { Case { "com.apple.mobilesafari", "Safari", 3 }, Case { "com.apple.camera", "Camera", 1 }, Case { "com.apple.mobilecal", "Calendar", 3 },
+             Case { "com.apple.Preferences", "Settings", 3 }, Case { "com.apple.tv", "TV", 1 } }) {
+        SCOPED_TRACE(c.bundleIdentifier);
+        const auto* application = platform::installedApplication(c.bundleIdentifier);
+        ASSERT_NE(application, nullptr);
+        EXPECT_EQ(application->displayName, c.name);
+        EXPECT_EQ(application->statusBarStyle, c.style);
+        auto icon = platform::applicationIcon(c.bundleIdentifier);
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(icon->size(), (CGSize { 60, 60 }));
+        EXPECT_EQ(SBApplication::applicationWithBundleIdentifier(c.bundleIdentifier)->displayName(), c.name);
+    }
+    EXPECT_EQ(platform::installedApplication("com.example.missing"), nullptr);
+    EXPECT_EQ(platform::applicationIcon("com.example.missing"), nullptr);
+    EXPECT_EQ(platform::installedApplications().size(), 24u);
 }
 
 TEST(AudioServices, RecordsPlayedSoundsInOrder)

@@ -27,11 +27,14 @@ public:
         namespace fs = std::filesystem;
         auto modules = fs::path(m_root->hostPath("/var/LIY/Tavrin/Modules"));
         fs::create_directories(modules);
-        for (const char* image : { TAVRIN_DEVICE_IMAGE, TAVRIN_TEST_DEVICE_IMAGE }) {
-            auto source = fs::path(image) / "var/LIY/Tavrin/Modules";
-            if (fs::exists(source))
-                fs::copy(source, modules, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        }
+        // Of the product's bundles only the time pill: the tests count and
+        // order the pills, whatever other modules the product has.
+        auto timeBundle = fs::path(TAVRIN_DEVICE_IMAGE) / "var/LIY/Tavrin/Modules/TavrinTime.bundle";
+        if (fs::exists(timeBundle))
+            fs::copy(timeBundle, modules / "TavrinTime.bundle", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        auto testModules = fs::path(TAVRIN_TEST_DEVICE_IMAGE) / "var/LIY/Tavrin/Modules";
+        if (fs::exists(testModules))
+            fs::copy(testModules, modules, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         platform::configureScreen(390, 844, 3);
         NSRunLoop::mainRunLoop()->useManualClock(*platform::parseLocalDateTime("2024-03-05T09:05:00"));
 

@@ -1,0 +1,50 @@
+#pragma once
+
+// The conditions pill: one word or short phrase for the current weather of
+// the user's local city ("Sunny", "Rain"), centred. It reads the condition
+// code of the local city (or, without one, of the forecast's city) from the
+// system weather framework and words it with its own table. It refreshes every
+// 300 seconds, on "TavrinWeatherChangedNotificatiom", and whenever the base
+// asks. With no city at all there is no code to word: the pill then keeps
+// the text it shows ("Unknown" when it never had one).
+
+#include "framework/TavrinContentModule.h"
+
+#include <cstdint>
+#include <string>
+
+class NSTimer;
+class UILabel;
+class WeatherPreferences;
+
+class TavrinConditionsModuleViewController : public TavrinContentModule {
+    RT_DECLARE_CLASS(TavrinConditionsModuleViewController)
+public:
+    static inline const rt::Sel<std::string(int32_t)> sel_stringForConditonCode { "stringForConditonCode:" };
+
+    static constexpr double refreshInterval = 300.0;
+
+    TavrinConditionsModuleViewController();
+    ~TavrinConditionsModuleViewController() override;
+
+    rt::Object* init();
+    void updatePillData();
+    std::string stringForConditonCode(int32_t code) const;
+    void setDarkModeEnabled(bool enabled);
+    void viewWillLayoutSubviews();
+    void viewWillAppear(bool) { }
+    void didBecomeActive() { }
+    void didResignActive() { }
+    bool canShowWhileLocked() const { return true; }
+
+    UILabel* conditionsLabel() const { return m_conditionsLabel.get(); }
+    rt::Object* city() const { return m_city.get(); }
+
+private:
+    rt::Ref<UIViewController> m_weatherController;
+    rt::Ref<WeatherPreferences> m_prefs;
+    rt::Ref<rt::Object> m_todayModel;
+    rt::Ref<rt::Object> m_city;
+    rt::Ref<UILabel> m_conditionsLabel;
+    rt::Ref<NSTimer> m_timer;
+};

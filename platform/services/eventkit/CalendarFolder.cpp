@@ -1,0 +1,255 @@
+#include "CalendarFolder.h"
+
+#include "platform/foundation/DeviceLocale.h"
+#include "platform/foundation/DeviceRoot.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace eventkit {
+
+namespace {
+
+// Larger files are not calendars anyone exported; they are left out rather
+// than read into memory.
+constexpr int64_t maximumFileSize = 32 * 1024 * 1024;
+// A file that keeps changing while it is read is taken as last read.
+constexpr int readAttempts = 3;
+// The span expanded for a query: the query's and a little over a month
+// after it, so that the queries of the following weeks (whose start moves
+// forward with the clock) find their occurrences already expanded.
+constexpr double expansionAfter = 35 * 86400.0;
+
+bool isCalendarFileName(const std::string& name)
+{
+    constexpr std::string_view extension = ".ics";
+    return name.size() > extension.size() && name[0] != '.'
+        && name.compare(name.size() - extension.size(), extension.size(), extension) == 0;
+}
+
+FileStamp stampOf(const struct stat& info)
+{
+    FileStamp stamp;
+    stamp.device = info.st_dev;
+    stamp.inode = info.st_ino;
+    stamp.size = info.st_size;
+    stamp.modifiedNanoseconds = static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    stamp.mode = info.st_mode;
+    return stamp;
+}
+
+}
+
+CalendarFolder& CalendarFolder::shared()
+{
+    static CalendarFolder* folder = new CalendarFolder;
+    return *folder;
+}
+
+std::string CalendarFolder::hostPath(const std::string& fileName) const
+{
+    return m_hostFolder + "/" + fileName;
+}
+
+std::shared_ptr<CalendarFile> CalendarFolder::file(const std::string& fileName) const
+{
+    for (const auto& file : m_files) {
+        if (file->fileName() == fileName)
+            return file;
+    }
+    return nullptr;
+}
+
+std::optional<std::pair<std::string, FileStamp>> CalendarFolder::readFile(const std::string& hostPath)
+{
+    std::optional<std::pair<std::string, FileStamp>> result;
+    for (int attempt = 0; attempt < readAttempts; ++attempt) {
+        int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0)
+            return result;
+        struct stat before {};
+        if (::fstat(fd, &before) != 0 || !S_ISREG(before.st_mode) || before.st_size > maximumFileSize) {
+            ::close(fd);
+            return result;
+        }
+        std::string bytes;
+        bytes.reserve(static_cast<size_t>(before.st_size));
+        char buffer[65536];
+        bool failed = false;
+        while (true) {
+            ssize_t count = ::read(fd, buffer, sizeof buffer);
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count < 0) {
+                failed = true;
+                break;
+            }
+            if (count == 0)
+                break;
+            bytes.append(buffer, static_cast<size_t>(count));
+            if (static_cast<int64_t>(bytes.size()) > maximumFileSize) {
+                failed = true;
+                break;
+            }
+        }
+        struct stat after {};
+        bool stable = ::fstat(fd, &after) == 0 && stampOf(before) == stampOf(after) && static_cast<int64_t>(bytes.size()) == after.st_size;
+        ::close(fd);
+        if (failed)
+            return result;
+        result.emplace(std::move(bytes), stampOf(after));
+        if (stable)
+            break;
+    }
+    return result;
+}
+
+bool CalendarFolder::refresh()
+{
+    std::optional<std::string> folder = platform::devicePath(storeFolderPath);
+    std::string hostFolder = folder.value_or("");
+    if (hostFolder != m_hostFolder) {
+        m_hostFolder = hostFolder;
+        m_files.clear();
+        dropCaches();
+    }
+    DIR* directory = folder ? ::opendir(folder->c_str()) : nullptr;
+    if (!directory) {
+        if (!m_files.empty()) {
+            m_files.clear();
+            dropCaches();
+        }
+        return false;
+    }
+    std::vector<std::string> names;
+    while (dirent* entry = ::readdir(directory)) {
+        std::string name = entry->d_name;
+        if (isCalendarFileName(name))
+            names.push_back(std::move(name));
+    }
+    ::closedir(directory);
+    std::sort(names.begin(), names.end());
+
+    std::vector<std::shared_ptr<CalendarFile>> files;
+    files.reserve(names.size());
+    bool changed = names.size() != m_files.size();
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string& name = names[i];
+        std::string path = hostPath(name);
+        struct stat info {};
+        if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+            changed = true;
+            continue;
+        }
+        std::shared_ptr<CalendarFile> known = file(name);
+        if (known && known->stamp() == stampOf(info)) {
+            if (i >= m_files.size() || m_files[i] != known)
+                changed = true;
+            files.push_back(std::move(known));
+            continue;
+        }
+        changed = true;
+        auto read = readFile(path);
+        if (!read)
+            continue;
+        files.push_back(CalendarFile::parse(name, read->first, read->second));
+    }
+    if (changed) {
+        m_files = std::move(files);
+        dropCaches();
+    }
+    return true;
+}
+
+void CalendarFolder::invalidate(const std::string& fileName)
+{
+    auto found = std::find_if(m_files.begin(), m_files.end(), [&](const auto& file) { return file->fileName() == fileName; });
+    if (found == m_files.end())
+        return;
+    m_files.erase(found);
+    dropCaches();
+}
+
+void CalendarFolder::dropCaches()
+{
+    ++m_generation;
+    m_expansion = {};
+    m_reminders.clear();
+    m_remindersGeneration = 0;
+}
+
+std::vector<FolderOccurrence> CalendarFolder::occurrences(double from, double to, const std::vector<uint32_t>& wanted)
+{
+    std::vector<FolderOccurrence> result;
+    if (!(to > from) || wanted.empty())
+        return result;
+    std::string zone = platform::deviceTimeZone();
+    Expansion& cache = m_expansion;
+    bool covered = cache.generation == m_generation && cache.zone == zone && from >= cache.from && to <= cache.to;
+    if (!covered) {
+        cache = {};
+        cache.generation = m_generation;
+        cache.zone = zone;
+        cache.from = from;
+        cache.to = to + expansionAfter;
+        std::vector<Occurrence> found;
+        for (uint32_t index = 0; index < m_files.size(); ++index) {
+            const CalendarFile& file = *m_files[index];
+            for (const auto& series : file.events()) {
+                found.clear();
+                // A series cut short by the bounds on expansion shortens
+                // the span the cache answers for.
+                double complete = expandSeries(file, series, cache.from, cache.to, zone, found);
+                cache.to = std::max(std::min(cache.to, complete), to);
+                for (const auto& occurrence : found) {
+                    cache.occurrences.push_back({ occurrence, index });
+                    cache.longest = std::max(cache.longest, occurrence.end - occurrence.start);
+                }
+            }
+        }
+        std::stable_sort(cache.occurrences.begin(), cache.occurrences.end(), [](const FolderOccurrence& a, const FolderOccurrence& b) {
+            if (a.occurrence.start != b.occurrence.start)
+                return a.occurrence.start < b.occurrence.start;
+            return a.occurrence.end < b.occurrence.end;
+        });
+    }
+
+    std::vector<bool> included(m_files.size(), false);
+    for (uint32_t index : wanted) {
+        if (index < included.size())
+            included[index] = true;
+    }
+    auto begin = std::lower_bound(cache.occurrences.begin(), cache.occurrences.end(), from - cache.longest,
+        [](const FolderOccurrence& occurrence, double time) { return occurrence.occurrence.start < time; });
+    for (auto it = begin; it != cache.occurrences.end() && it->occurrence.start < to; ++it) {
+        if (included[it->file] && overlaps(it->occurrence.start, it->occurrence.end, from, to))
+            result.push_back(*it);
+    }
+    return result;
+}
+
+const std::vector<FolderReminder>& CalendarFolder::reminders()
+{
+    std::string zone = platform::deviceTimeZone();
+    if (m_remindersGeneration == m_generation && m_remindersZone == zone)
+        return m_reminders;
+    m_reminders.clear();
+    for (uint32_t index = 0; index < m_files.size(); ++index) {
+        const CalendarFile& file = *m_files[index];
+        for (const auto& todo : file.todos()) {
+            FolderReminder reminder { index, &todo, std::nullopt };
+            if (todo.due)
+                reminder.due = todo.afterStart ? file.instantAfter(*todo.due, *todo.afterStart, zone) : file.instant(*todo.due, zone);
+            m_reminders.push_back(reminder);
+        }
+    }
+    m_remindersGeneration = m_generation;
+    m_remindersZone = zone;
+    return m_reminders;
+}
+
+}

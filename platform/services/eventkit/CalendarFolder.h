@@ -1,0 +1,96 @@
+#pragma once
+
+// The store's folder, as the event stores of a process share it.
+//
+// The store is the device folder /var/mobile/Library/Calendars: every file in
+// it whose name ends in ".ics" is one calendar, one reminder list, or both.
+// Files are taken in the byte order of their names; that order is the
+// order of the store's calendars and lists.
+//
+// Each file is parsed once and read again only when it changes on disk
+// (another inode, size, modification time or mode). Occurrences of the
+// events are expanded for a span around the last query and kept until a
+// file or the device's zone changes, so a query that falls inside that span
+// only filters. Main thread only, like the stores that use it.
+
+#include "CalendarFile.h"
+#include "Recurrence.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eventkit {
+
+inline constexpr std::string_view storeFolderPath = "/var/mobile/Library/Calendars";
+
+struct FolderOccurrence {
+    Occurrence occurrence;
+    // Index into files().
+    uint32_t file { 0 };
+};
+
+struct FolderReminder {
+    uint32_t file { 0 };
+    const TodoItem* todo { nullptr };
+    // The due instant, when the to-do has one.
+    std::optional<double> due;
+};
+
+class CalendarFolder {
+public:
+    // The folder of the running device (its path resolved afresh each time,
+    // so a change of device root gives another folder).
+    static CalendarFolder& shared();
+
+    // Looks at the folder and reads what changed. Answers false when the
+    // folder cannot be reached; the files then are none.
+    bool refresh();
+
+    const std::vector<std::shared_ptr<CalendarFile>>& files() const { return m_files; }
+    // The host path of a file of the folder.
+    std::string hostPath(const std::string& fileName) const;
+    std::shared_ptr<CalendarFile> file(const std::string& fileName) const;
+
+    // Occurrences that overlap [from, to), of the files whose indices are
+    // listed, in start order (then end order, then file order).
+    std::vector<FolderOccurrence> occurrences(double from, double to, const std::vector<uint32_t>& files);
+    // Every to-do of every file, in file order, with its due instant.
+    const std::vector<FolderReminder>& reminders();
+
+    // Forgets a file's reading, so the next refresh reads it again.
+    void invalidate(const std::string& fileName);
+
+    // Reads a whole file, again when it changed while it was read; nullopt
+    // when it cannot be read or is not a plain file.
+    static std::optional<std::pair<std::string, FileStamp>> readFile(const std::string& hostPath);
+
+private:
+    CalendarFolder() = default;
+    void dropCaches();
+
+    std::string m_hostFolder;
+    std::vector<std::shared_ptr<CalendarFile>> m_files;
+    uint64_t m_generation { 1 };
+
+    // The expanded span.
+    struct Expansion {
+        uint64_t generation { 0 };
+        std::string zone;
+        double from { 0 };
+        double to { 0 };
+        double longest { 0 };
+        std::vector<FolderOccurrence> occurrences;
+    };
+    Expansion m_expansion;
+
+    uint64_t m_remindersGeneration { 0 };
+    std::string m_remindersZone;
+    std::vector<FolderReminder> m_reminders;
+};
+
+}

@@ -1,0 +1,220 @@
+#include "platform/springboard/StatusBar.h"
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/ProcessInfo.h"
+#include "platform/uikit/CALayer.h"
+#include "platform/uikit/UIColor.h"
+
+#include <cmath>
+
+RT_DEFINE_CLASS(UIStatusBar_Base, UIView)
+{
+    rt::addMethod(cls, sel_requestStyle, &UIStatusBar_Base::requestStyle);
+    rt::addMethod(cls, sel__requestStyle, &UIStatusBar_Base::requestedStyle);
+}
+
+RT_DEFINE_CLASS(UIStatusBar_Modern, UIStatusBar_Base) { }
+RT_DEFINE_CLASS(UIStatusBar, UIStatusBar_Base) { }
+RT_DEFINE_CLASS(_UIStatusBar, UIView) { }
+
+RT_DEFINE_CLASS(_UIStatusBarForegroundView, UIView)
+{
+    rt::addMethod(cls, sel_layoutSubviews, &_UIStatusBarForegroundView::layoutSubviews);
+}
+
+RT_DEFINE_CLASS(UIStatusBarForegroundView, UIView)
+{
+    rt::addMethod(cls, sel_layoutSubviews, &UIStatusBarForegroundView::layoutSubviews);
+}
+
+RT_DEFINE_CLASS(_UIStatusBarPillView, UIView)
+{
+    rt::addMethod(cls, sel_layoutSubviews, &_UIStatusBarPillView::layoutSubviews);
+}
+
+RT_DEFINE_CLASS(_UIStatusBarVisualProvider_Split, NSObject)
+{
+    rt::addMethod(cls, sel__updateDataForBatteryCharging, &_UIStatusBarVisualProvider_Split::updateDataForBatteryCharging);
+}
+
+UIStatusBar_Base::~UIStatusBar_Base() = default;
+UIStatusBar_Modern::UIStatusBar_Modern() = default;
+UIStatusBar_Modern::~UIStatusBar_Modern() = default;
+UIStatusBar::~UIStatusBar() = default;
+_UIStatusBar::~_UIStatusBar() = default;
+_UIStatusBarForegroundView::~_UIStatusBarForegroundView() = default;
+UIStatusBarForegroundView::~UIStatusBarForegroundView() = default;
+_UIStatusBarPillView::~_UIStatusBarPillView() = default;
+_UIStatusBarVisualProvider_Split::~_UIStatusBarVisualProvider_Split() = default;
+
+namespace {
+
+constexpr int olderGeneration = 12;
+// The capsule's size, and how far it reaches left of the time.
+constexpr CGSize capsuleSize { 70, 22 };
+constexpr double capsuleLeft = 8;
+
+void placeViewFillingBounds(UIView* view, UIView* parent)
+{
+    CGRect bounds = parent->bounds();
+    view->setFrame(CGRect { { 0, 0 }, bounds.size });
+    view->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
+}
+
+}
+
+rt::Ref<UIStatusBar_Base> UIStatusBar_Base::statusBarForCurrentSystem(CGRect frame)
+{
+    int major = NSProcessInfo::processInfo()->operatingSystemVersion().major;
+    return statusBarOfGeneration(major < 13 ? olderGeneration : 13, frame);
+}
+
+rt::Ref<UIStatusBar_Base> UIStatusBar_Base::statusBarOfGeneration(int generation, CGRect frame)
+{
+    if (generation == olderGeneration) {
+        auto statusBar = create<UIStatusBar>();
+        statusBar->setFrame(frame);
+        statusBar->build(UIView::classObject(), UIStatusBarForegroundView::classObject());
+        return statusBar;
+    }
+    auto statusBar = create<UIStatusBar_Modern>();
+    statusBar->setFrame(frame);
+    statusBar->build(_UIStatusBar::classObject(), _UIStatusBarForegroundView::classObject());
+    statusBar->m_visualProvider = create<_UIStatusBarVisualProvider_Split>();
+    statusBar->m_visualProvider->m_statusBar = statusBar.get();
+    return statusBar;
+}
+
+void UIStatusBar_Base::build(rt::Class* containerClass, rt::Class* foregroundClass)
+{
+    setUserInteractionEnabled(false);
+    rt::Ref<UIView> container = rt::createObject(containerClass);
+    placeViewFillingBounds(container.get(), this);
+    addSubview(container.get());
+    m_foregroundView = rt::createObject(foregroundClass);
+    placeViewFillingBounds(m_foregroundView.get(), container.get());
+    container->addSubview(m_foregroundView.get());
+
+    // Each item is in its place before it joins the foreground view, so
+    // whoever watches items arrive sees where they will show.
+    using Kind = UIStatusBarItemView::Kind;
+    for (Kind kind : { Kind::Time, Kind::Signal, Kind::Wifi, Kind::Battery }) {
+        auto item = UIStatusBarItemView::itemWithKind(kind);
+        item->setFrame(platform::statusBarItemFrame(kind, m_foregroundView->bounds()));
+        rt::send(m_foregroundView.get(), UIView::sel_addSubview, item.get());
+    }
+    item(Kind::Time)->setTimeText(platform::statusBarTimeText());
+}
+
+std::vector<UIStatusBarItemView*> UIStatusBar_Base::items() const
+{
+    std::vector<UIStatusBarItemView*> result;
+    if (!m_foregroundView)
+        return result;
+    for (const auto& subview : m_foregroundView->subviews()) {
+        if (auto* item = rt::cast<UIStatusBarItemView>(subview.get()))
+            result.push_back(item);
+    }
+    return result;
+}
+
+UIStatusBarItemView* UIStatusBar_Base::item(UIStatusBarItemView::Kind kind) const
+{
+    for (auto* item : items()) {
+        if (item->kind() == kind)
+            return item;
+    }
+    return nullptr;
+}
+
+void UIStatusBar_Base::requestStyle(long style)
+{
+    m_style = style;
+    UIColor* color = style == 3 ? UIColor::blackColor() : UIColor::whiteColor();
+    for (auto* item : items())
+        item->setItemColor(color);
+}
+
+int UIStatusBar_Base::generation() const
+{
+    return 13;
+}
+
+void UIStatusBar_Base::startClock()
+{
+    double now = platform::now();
+    double next = (std::floor(now / 60) + 1) * 60;
+    rt::Ref<UIStatusBar_Base> self(this);
+    platform::dispatch::after(next - now, [self] {
+        self->updateTime();
+        self->startClock();
+    });
+}
+
+void UIStatusBar_Base::updateTime()
+{
+    if (auto* time = item(UIStatusBarItemView::Kind::Time))
+        time->setTimeText(platform::statusBarTimeText());
+    if (m_foregroundView)
+        m_foregroundView->setNeedsLayout();
+}
+
+void UIStatusBar_Base::setCapsuleShown(bool shown)
+{
+    if (!m_foregroundView || shown == bool(m_capsule))
+        return;
+    if (!shown) {
+        rt::send(m_capsule.get(), UIView::sel_removeFromSuperview);
+        m_capsule = nullptr;
+        return;
+    }
+    m_capsule = create<_UIStatusBarPillView>();
+    m_capsule->setBackgroundColor(UIColor::colorWithRed(0.2, 0.78, 0.35, 1).get());
+    m_capsule->layer()->setCornerRadius(capsuleSize.height / 2);
+    m_capsule->setUserInteractionEnabled(false);
+    rt::send(m_foregroundView.get(), UIView::sel_addSubview, m_capsule.get());
+    rt::send(m_capsule.get(), UIView::sel_setFrame, _UIStatusBarPillView::callFrame(m_foregroundView->bounds()));
+    rt::send(m_capsule.get(), UIView::sel_layoutSubviews);
+}
+
+void UIStatusBar_Base::setBatteryCharging(bool charging)
+{
+    if (auto* battery = item(UIStatusBarItemView::Kind::Battery))
+        battery->setShowsCharging(charging);
+    if (m_foregroundView)
+        m_foregroundView->setNeedsLayout();
+}
+
+void UIStatusBar_Modern::setBatteryCharging(bool charging)
+{
+    rt::send(m_visualProvider.get(), _UIStatusBarVisualProvider_Split::sel__updateDataForBatteryCharging, charging);
+    if (m_foregroundView)
+        m_foregroundView->setNeedsLayout();
+}
+
+void _UIStatusBarVisualProvider_Split::updateDataForBatteryCharging(bool charging)
+{
+    rt::Ref<UIStatusBar_Base> statusBar = m_statusBar.get();
+    if (!statusBar)
+        return;
+    if (auto* battery = statusBar->item(UIStatusBarItemView::Kind::Battery))
+        battery->setShowsCharging(charging);
+}
+
+void _UIStatusBarForegroundView::layoutSubviews()
+{
+    platform::placeStatusBarItems(this);
+}
+
+void UIStatusBarForegroundView::layoutSubviews()
+{
+    platform::placeStatusBarItems(this);
+}
+
+CGRect _UIStatusBarPillView::callFrame(CGRect foregroundBounds)
+{
+    double height = foregroundBounds.size.height;
+    double middle = height > 30 ? height / 2 + 3 : height / 2;
+    return CGRect { { capsuleLeft, middle - capsuleSize.height / 2 }, capsuleSize };
+}

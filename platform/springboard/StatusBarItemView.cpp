@@ -1,0 +1,215 @@
+#include "platform/springboard/StatusBarItemView.h"
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/DeviceLocale.h"
+#include "platform/foundation/NSDateFormatter.h"
+#include "platform/uikit/CALayer.h"
+#include "platform/uikit/UIColor.h"
+#include "platform/uikit/UIDevice.h"
+#include "platform/uikit/UIFont.h"
+#include "platform/uikit/UILabel.h"
+#include "platform/uikit/UIScreen.h"
+
+RT_DEFINE_CLASS(UIStatusBarItemView, UIView) { }
+
+UIStatusBarItemView::~UIStatusBarItemView() = default;
+
+namespace {
+
+// Item sizes, in points.
+constexpr CGSize timeSize { 54, 18 };
+constexpr CGSize signalSize { 18, 11 };
+constexpr CGSize wifiSize { 16, 11 };
+constexpr CGSize batterySize { 27, 12 };
+
+// Where the items sit: the time's left edge, the margin right of the
+// battery, and the gaps between the right-hand items.
+constexpr double timeLeft = 16;
+constexpr double rightMargin = 26;
+constexpr double compactRightMargin = 8;
+constexpr double itemGap = 6;
+
+// Status-bar heights.
+constexpr double tallPhoneHeight = 44;
+constexpr double phoneHeight = 20;
+constexpr double padHeight = 24;
+constexpr double tallScreenHeight = 812;
+
+rt::Ref<UIView> addPart(UIView* parent, CGRect frame, double radius)
+{
+    auto view = create<UIView>();
+    view->setFrame(frame);
+    view->layer()->setCornerRadius(radius);
+    view->setUserInteractionEnabled(false);
+    parent->addSubview(view.get());
+    return view;
+}
+
+}
+
+rt::Ref<UIStatusBarItemView> UIStatusBarItemView::itemWithKind(Kind kind)
+{
+    auto item = create<UIStatusBarItemView>();
+    item->m_kind = kind;
+    item->setUserInteractionEnabled(false);
+    item->build();
+    item->setItemColor(UIColor::whiteColor());
+    return item;
+}
+
+const char* UIStatusBarItemView::name() const
+{
+    switch (m_kind) {
+    case Kind::Time:
+        return "time";
+    case Kind::Signal:
+        return "signal";
+    case Kind::Wifi:
+        return "wifi";
+    case Kind::Battery:
+        return "battery";
+    }
+    return "";
+}
+
+CGSize UIStatusBarItemView::itemSize() const
+{
+    switch (m_kind) {
+    case Kind::Time:
+        return timeSize;
+    case Kind::Signal:
+        return signalSize;
+    case Kind::Wifi:
+        return wifiSize;
+    case Kind::Battery:
+        return batterySize;
+    }
+    return {};
+}
+
+void UIStatusBarItemView::build()
+{
+    setFrame(CGRect { { 0, 0 }, itemSize() });
+    switch (m_kind) {
+    case Kind::Time:
+        m_label = create<UILabel>();
+        m_label->setFrame(CGRect { { 0, 0 }, timeSize });
+        m_label->setFont(UIFont::systemFontOfSize(15, 0.3).get());
+        m_label->setTextAlignment(NSTextAlignmentCenter);
+        addSubview(m_label.get());
+        break;
+    case Kind::Signal:
+        for (int i = 0; i < 4; ++i) {
+            double height = 4 + i * 2.3;
+            m_filled.push_back(addPart(this, CGRect { { i * 5.0, signalSize.height - height }, { 3, height } }, 1));
+        }
+        break;
+    case Kind::Wifi:
+        // Three widening bands, narrowest at the bottom.
+        for (int i = 0; i < 3; ++i) {
+            double width = 4 + i * 6;
+            m_filled.push_back(addPart(this, CGRect { { (wifiSize.width - width) / 2, wifiSize.height - 3 - i * 4.0 }, { width, 3 } }, 1.5));
+        }
+        break;
+    case Kind::Battery: {
+        auto body = addPart(this, CGRect { { 0, 0 }, { 24, 12 } }, 3.5);
+        body->layer()->setBorderWidth(1);
+        m_outlined.push_back(body);
+        m_filled.push_back(addPart(this, CGRect { { 2, 2 }, { 17, 8 } }, 1.5));
+        m_filled.push_back(addPart(this, CGRect { { 25, 4 }, { 1.5, 4 } }, 0.75));
+        m_bolt = addPart(this, CGRect { { 9, 1 }, { 6, 10 } }, 1);
+        m_bolt->setBackgroundColor(UIColor::colorWithRed(0.2, 0.85, 0.3, 1).get());
+        m_bolt->setHidden(true);
+        break;
+    }
+    }
+}
+
+void UIStatusBarItemView::setItemColor(UIColor* color)
+{
+    if (m_label)
+        m_label->setTextColor(color);
+    for (const auto& part : m_filled)
+        part->setBackgroundColor(color);
+    for (const auto& part : m_outlined) {
+        part->setBackgroundColor(UIColor::clearColor());
+        part->layer()->setBorderColor(color->colorWithAlphaComponent(0.45).get());
+    }
+}
+
+void UIStatusBarItemView::setTimeText(std::string text)
+{
+    if (m_label)
+        m_label->setText(std::move(text));
+}
+
+std::string UIStatusBarItemView::timeText() const
+{
+    return m_label ? m_label->text() : std::string();
+}
+
+void UIStatusBarItemView::setShowsCharging(bool charging)
+{
+    if (m_bolt)
+        m_bolt->setHidden(!charging);
+}
+
+bool UIStatusBarItemView::showsCharging() const
+{
+    return m_bolt && !m_bolt->isHidden();
+}
+
+namespace platform {
+
+double statusBarHeight()
+{
+    if (UIDevice::currentDevice()->userInterfaceIdiom() == UIUserInterfaceIdiomPad)
+        return padHeight;
+    return UIScreen::mainScreen()->bounds().size.height >= tallScreenHeight ? tallPhoneHeight : phoneHeight;
+}
+
+CGRect statusBarItemFrame(UIStatusBarItemView::Kind kind, CGRect bounds)
+{
+    using Kind = UIStatusBarItemView::Kind;
+    double height = bounds.size.height;
+    double middle = height > 30 ? height / 2 + 3 : height / 2;
+    double right = bounds.size.width - (height > 30 ? rightMargin : compactRightMargin);
+    double x = timeLeft;
+    CGSize size = timeSize;
+    switch (kind) {
+    case Kind::Time:
+        break;
+    case Kind::Battery:
+        size = batterySize;
+        x = right - batterySize.width;
+        break;
+    case Kind::Wifi:
+        size = wifiSize;
+        x = right - batterySize.width - itemGap - wifiSize.width;
+        break;
+    case Kind::Signal:
+        size = signalSize;
+        x = right - batterySize.width - itemGap - wifiSize.width - itemGap - signalSize.width;
+        break;
+    }
+    return CGRect { { x, middle - size.height / 2 }, size };
+}
+
+void placeStatusBarItems(UIView* foregroundView)
+{
+    CGRect bounds = foregroundView->bounds();
+    for (const auto& subview : foregroundView->subviews()) {
+        if (auto* item = rt::cast<UIStatusBarItemView>(subview.get()))
+            rt::send(item, UIView::sel_setFrame, statusBarItemFrame(item->kind(), bounds));
+    }
+}
+
+std::string statusBarTimeText()
+{
+    auto formatter = create<NSDateFormatter>();
+    bool twelveHour = deviceLocale().rfind("en", 0) == 0;
+    formatter->setDateFormat(twelveHour ? "h:mm" : "H:mm");
+    return formatter->stringFromDate(now());
+}
+
+}

@@ -1,0 +1,201 @@
+// An application of the simulated device, in a process of its own.
+// SpringBoard starts it when the application is opened (see
+// platform/springboard/ApplicationProcess.h for the channel):
+//
+//   tavrin-app --bundle-identifier ID --control-fd N --device-root DIR
+//              [--os V] [--width W] [--height H] [--scale S] [--idiom phone|pad]
+//              [--locale L] [--timezone Z] [--time SECONDS]
+//
+// It sets the platform up as the device describes it, lets the loader inject
+// what its configuration names for this application (as for SpringBoard),
+// shows its screen with its own status bar, which asks for the application's
+// style, commits its first frame and answers "ready STYLE". Then it answers
+// "state" with what it knows of itself and ends on "quit" or when the
+// channel closes.
+
+#include "platform/foundation/DeviceLocale.h"
+#include "platform/foundation/DeviceRoot.h"
+#include "platform/foundation/NSRunLoop.h"
+#include "platform/foundation/ProcessInfo.h"
+#include "platform/runtime/Class.h"
+#include "platform/springboard/InstalledApplications.h"
+#include "platform/springboard/StatusBar.h"
+#include "platform/uikit/UIApplication.h"
+#include "platform/uikit/UIColor.h"
+#include "platform/uikit/UIDevice.h"
+#include "platform/uikit/UIScreen.h"
+#include "platform/uikit/UIWindow.h"
+#include "sim/springboard/StatusBarState.h"
+#include "sim/springboard/TweakLoader.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using nlohmann::json;
+
+// The loader's name for every process that runs UIKit.
+constexpr const char* uikitBundleIdentifier = "com.apple.UIKit";
+constexpr const char* hostLibrary = "/var/LIY/TweakInject/Tavrin.so";
+
+// The classes whose replaced methods the state reports.
+constexpr const char* observedClasses[] = {
+    "UIStatusBar_Base", "UIStatusBar_Modern", "UIStatusBar", "_UIStatusBar", "_UIStatusBarForegroundView",
+    "UIStatusBarForegroundView", "_UIStatusBarPillView", "UIStatusBarItemView", "UIView", "UIWindow",
+    "UIViewController", "UIApplication", "NCNotificationShortLookView",
+};
+
+struct MethodSnapshot {
+    std::string className;
+    std::map<rt::SEL, rt::IMP> own;
+    std::vector<rt::SEL> answered;
+};
+
+std::vector<MethodSnapshot> snapshotMethods()
+{
+    std::vector<MethodSnapshot> snapshots;
+    for (const char* name : observedClasses) {
+        MethodSnapshot snapshot { name, {}, {} };
+        if (rt::Class* cls = rt::getClass(name)) {
+            for (const auto& method : cls->ownMethods())
+                snapshot.own[method.sel] = method.imp;
+        }
+        snapshots.push_back(std::move(snapshot));
+    }
+    return snapshots;
+}
+
+// "Class selector" for every method that was replaced since the snapshot:
+// a method the class answered before whose own implementation changed.
+json replacedMethods(const std::vector<MethodSnapshot>& before)
+{
+    json hooks = json::array();
+    for (const auto& snapshot : before) {
+        rt::Class* cls = rt::getClass(snapshot.className);
+        if (!cls)
+            continue;
+        for (const auto& method : cls->ownMethods()) {
+            auto previous = snapshot.own.find(method.sel);
+            bool changed = previous == snapshot.own.end() ? cls->superclass() && cls->superclass()->respondsTo(method.sel) : previous->second != method.imp;
+            if (changed)
+                hooks.push_back(snapshot.className + " " + rt::selectorName(method.sel));
+        }
+    }
+    return hooks;
+}
+
+bool writeLine(int fd, const std::string& text)
+{
+    std::string line = text + "\n";
+    std::size_t written = 0;
+    while (written < line.size()) {
+        ssize_t count = ::write(fd, line.data() + written, line.size() - written);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return false;
+        written += std::size_t(count);
+    }
+    return true;
+}
+
+bool readLine(int fd, std::string& buffer, std::string& line)
+{
+    for (;;) {
+        auto newline = buffer.find('\n');
+        if (newline != std::string::npos) {
+            line = buffer.substr(0, newline);
+            buffer.erase(0, newline + 1);
+            return true;
+        }
+        char chunk[4096];
+        ssize_t count = ::read(fd, chunk, sizeof chunk);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return false;
+        buffer.append(chunk, std::size_t(count));
+    }
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    std::setlocale(LC_NUMERIC, "C");
+    std::signal(SIGPIPE, SIG_IGN);
+
+    std::map<std::string, std::string> options { { "--os", "14.0" }, { "--width", "390" }, { "--height", "844" }, { "--scale", "3" },
+        { "--idiom", "phone" }, { "--locale", "en_US" }, { "--timezone", "UTC" }, { "--time", "0" } };
+    for (int i = 1; i + 1 < argc; i += 2)
+        options[argv[i]] = argv[i + 1];
+    const std::string bundleIdentifier = options["--bundle-identifier"];
+    const platform::InstalledApplication* installed = platform::installedApplication(bundleIdentifier);
+    int controlFD = std::atoi(options["--control-fd"].c_str());
+    if (!installed || controlFD <= 2 || options["--device-root"].empty()) {
+        std::fprintf(stderr, "tavrin-app: needs an installed --bundle-identifier, --control-fd and --device-root\n");
+        return 2;
+    }
+
+    platform::setDeviceRoot(options["--device-root"]);
+    if (!platform::setOperatingSystemVersion(options["--os"]))
+        return 2;
+    platform::setMainBundleIdentifier(bundleIdentifier);
+    platform::configureScreen(std::strtod(options["--width"].c_str(), nullptr), std::strtod(options["--height"].c_str(), nullptr),
+        std::strtod(options["--scale"].c_str(), nullptr));
+    platform::setUserInterfaceIdiom(options["--idiom"] == "pad" ? UIUserInterfaceIdiomPad : UIUserInterfaceIdiomPhone);
+    platform::setDeviceLocale(options["--locale"]);
+    platform::setDeviceTimeZone(options["--timezone"]);
+    NSRunLoop* runLoop = NSRunLoop::mainRunLoop();
+    runLoop->useManualClock(std::strtod(options["--time"].c_str(), nullptr));
+    UIApplication::sharedApplication();
+
+    auto before = snapshotMethods();
+    auto loaded = sim::loadInjectedLibraries(std::vector<std::string> { bundleIdentifier, uikitBundleIdentifier });
+    bool hostLoaded = false;
+    for (const auto& library : loaded)
+        hostLoaded = hostLoaded || library == hostLibrary;
+    json hooks = replacedMethods(before);
+
+    // The application's screen, with its own status bar on top.
+    CGRect screen = UIScreen::mainScreen()->bounds();
+    auto window = create<UIWindow>();
+    window->setFrame(screen);
+    bool dark = installed->statusBarStyle == platform::StatusBarStyleLightContent;
+    window->setBackgroundColor(dark ? UIColor::blackColor() : UIColor::whiteColor());
+    auto statusBar = UIStatusBar_Base::statusBarForCurrentSystem(CGRect { { 0, 0 }, { screen.size.width, platform::statusBarHeight() } });
+    window->addSubview(statusBar.get());
+    window->makeKeyAndVisible();
+    rt::send(statusBar.get(), UIStatusBar_Base::sel_requestStyle, installed->statusBarStyle);
+    runLoop->runUntilIdle();
+
+    if (!writeLine(controlFD, "ready " + std::to_string(installed->statusBarStyle)))
+        return 1;
+    std::string buffer;
+    std::string line;
+    while (readLine(controlFD, buffer, line)) {
+        if (line == "quit")
+            break;
+        if (line != "state") {
+            writeLine(controlFD, json { { "error", "unknown request" } }.dump());
+            continue;
+        }
+        runLoop->runUntilIdle();
+        json state { { "bundleIdentifier", bundleIdentifier }, { "hostLoaded", hostLoaded }, { "hooks", hooks },
+            { "statusBar", sim::statusBarState(statusBar.get()) } };
+        if (!writeLine(controlFD, state.dump(-1, ' ', false, json::error_handler_t::replace)))
+            break;
+    }
+    std::fflush(nullptr);
+    _exit(0);
+}

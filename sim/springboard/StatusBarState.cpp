@@ -1,0 +1,51 @@
+#include "sim/springboard/StatusBarState.h"
+
+#include "platform/springboard/StatusBar.h"
+#include "platform/uikit/CALayer.h"
+
+namespace sim {
+
+using nlohmann::json;
+
+json rectJson(double x, double y, double width, double height)
+{
+    return json::array({ x, y, width, height });
+}
+
+json screenFrameJson(UIView* view)
+{
+    UIView* superview = view->superview();
+    CGRect frame = superview ? superview->convertRect(view->frame(), nullptr) : view->frame();
+    return rectJson(frame.origin.x, frame.origin.y, frame.size.width, frame.size.height);
+}
+
+json statusBarState(UIStatusBar_Base* statusBar)
+{
+    if (!statusBar)
+        return nullptr;
+    json state;
+    state["generation"] = statusBar->generation();
+    state["style"] = statusBar->requestedStyle();
+    state["alpha"] = statusBar->alpha();
+
+    state["cutout"] = nullptr;
+    UIView* foreground = statusBar->foregroundView();
+    if (UIView* holder = foreground ? foreground->superview() : nullptr) {
+        for (const auto& subview : holder->subviews()) {
+            if (subview->layer()->compositingFilter() == std::optional<std::string>("destOut")) {
+                state["cutout"] = { { "frame", screenFrameJson(subview.get()) }, { "hidden", subview->isHidden() } };
+                break;
+            }
+        }
+    }
+    UIView* capsule = statusBar->capsule();
+    state["capsule"] = capsule && capsule->superview() ? json { { "frame", screenFrameJson(capsule) } } : json(nullptr);
+
+    json items = json::array();
+    for (auto* item : statusBar->items())
+        items.push_back({ { "name", item->name() }, { "frame", screenFrameJson(item) }, { "hidden", item->isHidden() }, { "alpha", item->alpha() } });
+    state["items"] = std::move(items);
+    return state;
+}
+
+}

@@ -1,0 +1,145 @@
+#include "EventKitTestSupport.h"
+
+#include "platform/foundation/NSRunLoop.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <sys/stat.h>
+
+namespace tavrin::test {
+
+namespace {
+
+std::vector<std::string> reminderTitles(const std::vector<rt::Ref<EKReminder>>& reminders)
+{
+    std::vector<std::string> result;
+    for (const auto& reminder : reminders)
+        result.push_back(reminder->title());
+    return result;
+}
+
+// The lines of a file, without their ends, for comparing two versions.
+std::vector<std::string> linesOf(const std::string& bytes)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t end = bytes.find('\n', start);
+        if (end == std::string::npos)
+            end = bytes.size();
+        lines.push_back(bytes.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+}
+
+using ReminderStore = StoreTest;
+
+TEST_F(ReminderStore, DueDatesFromDueOrStartAndDurationCompletedAndUndatedLeftOut)
+{
+    installDataFile("todo-due-pacific.ics");
+    installDataFile("todo-due-date.ics");
+    installDataFile("todo-completed.ics");
+    installDataFile("todo-attachment.ics");
+    installDataFile("todo-extended-params.ics");
+    writeStoreFile("home.ics", calendarFile(
+        "BEGIN:VTODO\nUID:1\nSUMMARY:Start plus duration\nDTSTART:20240305T100000\nDURATION:PT2H\nEND:VTODO\n"
+        "BEGIN:VTODO\nUID:2\nSUMMARY:Completed by date only\nDUE:20240305T110000\nCOMPLETED:20240301T100000Z\nEND:VTODO\n"
+        "BEGIN:VTODO\nUID:3\nSUMMARY:Start without duration\nDTSTART:20240305T100000\nEND:VTODO\n"));
+
+    auto all = store()->allReminders();
+    std::map<std::string, rt::Ref<EKReminder>> byTitle;
+    for (const auto& reminder : all)
+        byTitle[reminder->title()] = reminder;
+    EXPECT_EQ(byTitle["Do something..."]->dueDate(), utc("20110324T191500"));
+    EXPECT_EQ(byTitle["todo 1"]->dueDate(), local("2011-04-27 00:00"));
+    EXPECT_FALSE(byTitle["todo 1"]->dueDateHasTime());
+    EXPECT_EQ(byTitle["Start plus duration"]->dueDate(), local("2024-03-05 12:00"));
+    EXPECT_EQ(byTitle["Start without duration"]->dueDate(), std::nullopt);
+    EXPECT_TRUE(byTitle["Task #5"]->isCompleted());
+    EXPECT_TRUE(byTitle["Completed by date only"]->isCompleted());
+    EXPECT_FALSE(byTitle["Task #1"]->isCompleted());
+
+    EXPECT_EQ(reminderTitles(reminders(local("2024-03-05 09:00"), local("2024-04-05 09:00"))), (std::vector<std::string> { "Start plus duration" }));
+    EXPECT_EQ(reminderTitles(reminders(utc("20110324T191500"), utc("20110324T191500"))), (std::vector<std::string> { "Do something..." }));
+}
+
+TEST_F(ReminderStore, SavingChangesOnlyTheCompletionLines)
+{
+    installDataFile("todo-attachment.ics");
+    std::string before = readStoreFile("todo-attachment.ics");
+    auto made = store();
+    auto all = made->allReminders();
+    ASSERT_EQ(all.size(), 1u);
+    all[0]->setCompleted(true);
+    NSRunLoop::mainRunLoop()->useManualClock(utc("20240305T080000"));
+    ASSERT_TRUE(made->saveReminder(all[0].get(), nullptr));
+
+    std::string after = readStoreFile("todo-attachment.ics");
+    std::vector<std::string> old = linesOf(before);
+    std::vector<std::string> now = linesOf(after);
+    std::vector<std::string> expected = old;
+    // The file has bare line feeds, and keeps them.
+    for (auto& line : expected) {
+        if (line == "STATUS:NEEDS-ACTION")
+            line = "STATUS:COMPLETED";
+    }
+    auto end = std::find(expected.begin(), expected.end(), "END:VTODO");
+    ASSERT_NE(end, expected.end());
+    end = expected.insert(end, "COMPLETED:20240305T080000Z");
+    expected.insert(end + 1, "LAST-MODIFIED:20240305T080000Z");
+    EXPECT_EQ(now, expected);
+    EXPECT_TRUE(store()->allReminders()[0]->isCompleted());
+
+    // And back: the completion date goes, the status returns.
+    auto again = store();
+    auto reread = again->allReminders();
+    reread[0]->setCompleted(false);
+    ASSERT_TRUE(again->saveReminder(reread[0].get(), nullptr));
+    std::string undone = readStoreFile("todo-attachment.ics");
+    EXPECT_EQ(undone.find("COMPLETED:2024"), std::string::npos);
+    EXPECT_NE(undone.find("STATUS:NEEDS-ACTION\n"), std::string::npos);
+    EXPECT_FALSE(store()->allReminders()[0]->isCompleted());
+}
+
+TEST_F(ReminderStore, RefusedSavesLeaveTheFileAsItWas)
+{
+    std::string list = calendarFile("BEGIN:VTODO\nUID:1\nSUMMARY:Fixed\nDUE:20240306T100000\nEND:VTODO\n");
+    writeStoreFile("locked.ics", list);
+    writeStoreFile("gone.ics", list);
+    auto made = store();
+    auto all = made->allReminders();
+    ASSERT_EQ(all.size(), 2u);
+    makeReadOnly("locked.ics");
+    std::filesystem::remove(storePath("gone.ics"));
+
+    std::string error;
+    all[1]->setCompleted(true);
+    EXPECT_FALSE(made->saveReminder(all[1].get(), &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(readStoreFile("locked.ics"), list);
+    auto lists = store()->reminderLists();
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_EQ(lists[0]->title(), "locked");
+    EXPECT_FALSE(lists[0]->allowsContentModifications());
+
+    all[0]->setCompleted(true);
+    EXPECT_FALSE(made->saveReminder(all[0].get(), nullptr));
+    EXPECT_FALSE(std::filesystem::exists(storePath("gone.ics")));
+
+    // A list whose to-do has been taken out since it was read.
+    writeStoreFile("changed.ics", list);
+    auto third = store()->allReminders();
+    writeStoreFile("changed.ics", calendarFile("BEGIN:VTODO\nUID:2\nSUMMARY:Other\nEND:VTODO\n"));
+    EXPECT_FALSE(store()->saveReminder(third.back().get(), nullptr));
+    EXPECT_FALSE(store()->saveReminder(nullptr, nullptr));
+
+    // No temporary file is left behind.
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(storePath("x")).parent_path()))
+        EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+}
+
+}
