@@ -106,9 +106,11 @@ test("malformed requests get clear errors", async () => {
 test("SpringBoard is restarted when it crashes and when the restart program asks", async () => {
   const first = await device.springBoardPID();
   process.kill(first, "SIGSEGV");
-  await until("SpringBoard to come back after a crash", async () => (await device.springBoardPID()) !== first);
-  const entries = (await device.log()).map(entry => entry.message || "");
-  assert.ok(entries.some(message => /SpringBoard crashed \(Segmentation fault\); restarting/.test(message)), entries.join("\n"));
+  await until("SpringBoard to come back after a crash", async () => {
+    const messages = (await device.log()).map(entry => entry.message || "");
+    const pid = await device.springBoardPID();
+    return Number.isInteger(pid) && pid !== first && messages.some(message => /SpringBoard crashed \(Segmentation fault\); restarting/.test(message));
+  });
   assert.equal(device.ctl("dump").status, 0);
 
   const second = await device.springBoardPID();

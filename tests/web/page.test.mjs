@@ -78,7 +78,9 @@ test("a long press on the pill opens the selection mode and a tap chooses a pill
   await until("the selection mode", async () => (await device.state()).container.editing);
   // The candidates fade in.
   const editing = await until("the candidates", async () => { const s = await device.state(); return s.container.candidates.length && s; });
-  const candidates = editing.container.candidates;
+  // Once they have settled.
+  await new Promise(resolve => setTimeout(resolve, 800));
+  const candidates = (await device.state()).container.candidates;
   const choice = candidates.find(c => c.identifier !== editing.container.primary) || candidates[0];
   const target = await pagePoint(...centre(choice.frame));
   await page.mouse.click(target.x, target.y);
@@ -96,6 +98,9 @@ test("the hardware buttons send their commands and the page shows the answer", a
 });
 
 test("a recorded session replays with script to the same state", async () => {
+  // The time pill: its state comes from the clock alone, which the recording carries.
+  assert.equal(device.ctl("config", "activePill", '"com.hollowmere.Tavrin.TimePill"').status, 0);
+  assert.equal(device.ctl("respring").status, 0);
   await page.click("#record");
   await until("the recording", async () => /Stop recording/.test(await page.locator("#record").textContent()));
   const state = await device.state();
