@@ -260,10 +260,12 @@ void LiveDevice::watch()
 
 RunningDevice LiveDevice::runningDevice()
 {
-    return RunningDevice { m_device, m_springBoard, m_options.device, [this](std::string& error) {
-                              m_log.add({ { "type", "device" }, { "time", wallClock() }, { "message", "respring" } });
-                              return startSpringBoardLocked(error);
-                          } };
+    return RunningDevice { m_device, m_springBoard, m_options.device,
+        [this](std::string& error) {
+            m_log.add({ { "type", "device" }, { "time", wallClock() }, { "message", "respring" } });
+            return startSpringBoardLocked(error);
+        },
+        m_round };
 }
 
 CommandResult LiveDevice::run(const std::string& lines)
@@ -280,8 +282,8 @@ CommandResult LiveDevice::run(const std::string& lines)
     std::lock_guard lock(m_mutex);
     for (const auto& command : script.commands()) {
         std::ostringstream out, err;
-        ScenarioRunner runner(runningDevice(), out, err);
-        result.status = runner.runOnRunningDevice(command.text, "line " + std::to_string(command.line), fs::current_path());
+        ScenarioContext context(runningDevice(), out, err, "command", fs::current_path());
+        result.status = context.run(command);
         result.output += out.str();
         if (result.status != ScenarioStatus::Passed) {
             result.error = err.str();
@@ -290,8 +292,7 @@ CommandResult LiveDevice::run(const std::string& lines)
             break;
         }
         // Time passes by itself on this device; what is recorded are actions.
-        if (command.kind != CommandKind::Advance && command.kind != CommandKind::Dump && command.kind != CommandKind::Snapshot
-            && command.kind != CommandKind::Expect)
+        if (!command.definition->entry.observes && command.definition->words != std::vector<std::string> { "advance" })
             m_recorder.action(command.text);
     }
     std::string error;

@@ -16,7 +16,7 @@
 #include "sim/live/LiveOptions.h"
 #include "sim/live/Recorder.h"
 #include "sim/live/ScreenMirror.h"
-#include "sim/supervisor/ScenarioRunner.h"
+#include "sim/supervisor/ScenarioContext.h"
 
 #include <atomic>
 #include <chrono>
@@ -88,6 +88,8 @@ private:
     std::atomic<double> m_bootSeconds { 0 };
     // Restarts that followed each other quickly: each waits longer.
     int m_quickRestarts { 0 };
+    // Commands run so far, so that each starts a new round of the state's `darwin` list.
+    long long m_round { 0 };
     std::chrono::steady_clock::time_point m_startedAt;
 };
 

@@ -1,0 +1,90 @@
+#include "TavrinDateModuleViewController.h"
+
+#include "TavrinDatePlatterViewController.h"
+
+#include "framework/TavrinPillContainer.h"
+#include "framework/TavrinSettings.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NSDateFormatter.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/uikit/UIColor.h"
+#include "platform/uikit/UIFont.h"
+#include "platform/uikit/UILabel.h"
+
+#include <optional>
+#include <string>
+
+using Self = TavrinDateModuleViewController;
+
+namespace {
+
+constexpr double dateDelay = 0.25;
+constexpr double dateFontSize = 10;
+constexpr long alignCenter = 1;
+constexpr const char* dayChangedNotification = "NSCalendarDayChangedNotification";
+
+}
+
+RT_DEFINE_CLASS(TavrinDateModuleViewController, TavrinContentModule)
+{
+    rt::addMethod(cls, NSObject::sel_init, &Self::init);
+    rt::addMethod(cls, sel_updateDate, &Self::updateDate);
+    rt::addMethod(cls, TavrinContentModule::sel_setDarkModeEnabled, &Self::setDarkModeEnabled);
+    rt::addMethod(cls, TavrinContentModule::sel_hasExpandableContent, &Self::hasExpandableContent);
+    rt::addMethod(cls, TavrinContentModule::sel_didBecomeActive, &Self::didBecomeActive);
+    rt::addMethod(cls, TavrinContentModule::sel_didResignActive, &Self::didResignActive);
+    rt::addMethod(cls, UIViewController::sel_viewWillLayoutSubviews, &Self::viewWillLayoutSubviews);
+    rt::addMethod(cls, UIViewController::sel_viewWillAppear, &Self::viewWillAppear);
+    rt::addMethod(cls, TavrinPillContainer::sel_canShowWhileLocked, &Self::canShowWhileLocked);
+}
+
+TavrinDateModuleViewController::TavrinDateModuleViewController() = default;
+TavrinDateModuleViewController::~TavrinDateModuleViewController() = default;
+
+rt::Object* TavrinDateModuleViewController::init()
+{
+    if (!rt::sendSuper(this, classObject(), NSObject::sel_init))
+        return nullptr;
+
+    m_dateLabel = rt::make<UILabel>();
+    m_dateLabel->setTextAlignment(alignCenter);
+    m_dateLabel->setTextColor(rt::send(TavrinPillContainer::sharedInstance(), TavrinPillContainer::sel_textColor).get());
+    m_dateLabel->setFont(UIFont::systemFontOfSize(dateFontSize, UIFontWeightSemibold).get());
+    rt::send(view(), UIView::sel_addSubview, static_cast<UIView*>(m_dateLabel.get()));
+
+    setPlatterViewController(create<TavrinDatePlatterViewController>());
+
+    NSNotificationCenter::defaultCenter()->addObserver(this, sel_updateDate, std::string(dayChangedNotification), nullptr);
+    rt::send(this, sel_updateDate);
+    return this;
+}
+
+void TavrinDateModuleViewController::updateDate()
+{
+    // The format is the one stored when the day changed; the date is the one
+    // current when the label is set.
+    std::optional<std::string> pattern = tavrin::readString(tavrin::key::dateFormat);
+    rt::Ref<Self> self(this);
+    platform::dispatch::after(dateDelay, [self, pattern] {
+        auto formatter = rt::make<NSDateFormatter>();
+        if (pattern) {
+            formatter->setDateFormat(*pattern);
+        } else {
+            formatter->setDateStyle(NSDateFormatter::ShortStyle);
+            formatter->setTimeStyle(NSDateFormatter::NoStyle);
+        }
+        self->m_dateLabel->setText(formatter->stringFromDate(platform::now()));
+    });
+}
+
+void TavrinDateModuleViewController::setDarkModeEnabled(bool enabled)
+{
+    rt::sendSuper(this, classObject(), TavrinContentModule::sel_setDarkModeEnabled, enabled);
+    m_dateLabel->setTextColor(enabled ? UIColor::whiteColor() : UIColor::blackColor());
+}
+
+void TavrinDateModuleViewController::viewWillLayoutSubviews()
+{
+    rt::send(static_cast<UIView*>(m_dateLabel.get()), UIView::sel_setFrame, view()->bounds());
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+// The reminders pill: how many incomplete reminders fall due between now and
+// the end of the outlook window, as a count in a red dot beside "Reminder"
+// or "Reminders". Its platter lists the two due first and lets the user
+// mark them done; the count follows each successful save.
+
+#include "framework/TavrinContentModule.h"
+
+#include <vector>
+
+class EKReminder;
+class UILabel;
+class UIView;
+
+class TavrinReminderModuleViewController : public TavrinContentModule {
+    RT_DECLARE_CLASS(TavrinReminderModuleViewController)
+public:
+    TavrinReminderModuleViewController();
+    ~TavrinReminderModuleViewController() override;
+
+    rt::Object* init();
+    void updatePillData();
+    void setDarkModeEnabled(bool enabled);
+    void viewWillLayoutSubviews();
+    void viewWillAppear(bool) { }
+    void didBecomeActive() { }
+    void didResignActive() { }
+    bool hasExpandableContent() const { return true; }
+    bool canShowWhileLocked() const { return true; }
+
+    UILabel* titleLabel() const { return m_titleLabel.get(); }
+    UILabel* countLabel() const { return m_countLabel.get(); }
+    UIView* backgroundView() const { return m_backgroundView.get(); }
+    const std::vector<rt::Ref<EKReminder>>& reminders() const { return m_reminders; }
+
+private:
+    rt::Ref<UILabel> m_titleLabel;
+    rt::Ref<UILabel> m_countLabel;
+    rt::Ref<UIView> m_backgroundView;
+    std::vector<rt::Ref<EKReminder>> m_reminders;
+};

@@ -1,0 +1,4 @@
+#include "TavrinReminderNotifications.h"
+
+const char* const EKRSRefreshDataNotification = "EKRSRefreshDataNotification";
+const char* const EKRSFailureNotification = "EKRSFailureNotification";

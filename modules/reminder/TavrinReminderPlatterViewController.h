@@ -1,0 +1,34 @@
+#pragma once
+
+// The reminders platter: the two reminders of the outlook window that fall
+// due first, one row each, rebuilt from a fresh query of a new store at each
+// refresh. Every row of a refresh saves through that refresh's store.
+
+#include "platform/uikit/UIViewController.h"
+
+#include <vector>
+
+class EKEventStore;
+class TavrinReminderEventView;
+
+class TavrinReminderPlatterViewController : public UIViewController {
+    RT_DECLARE_CLASS(TavrinReminderPlatterViewController)
+public:
+    TavrinReminderPlatterViewController();
+    ~TavrinReminderPlatterViewController() override;
+
+    rt::Object* init();
+    void viewWillAppear(bool);
+    void viewWillLayoutSubviews();
+    void refreshCalendar();
+    void willBecomeActive() { }
+    void willResignActive() { }
+    bool canShowWhileLocked() const { return true; }
+
+    const std::vector<rt::Ref<TavrinReminderEventView>>& eventViews() const { return m_eventViews; }
+    EKEventStore* eventStore() const { return m_eventStore.get(); }
+
+private:
+    std::vector<rt::Ref<TavrinReminderEventView>> m_eventViews;
+    rt::Ref<EKEventStore> m_eventStore;
+};
