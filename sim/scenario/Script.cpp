@@ -69,10 +69,10 @@ bool parseCommand(const std::string& line, const std::vector<Token>& words, bool
 
 }
 
-bool Script::parse(const std::string& source, Script& script, ScriptError& error)
+bool Script::parse(const std::string& source, Script& script, ScriptError& error, ScriptStart start)
 {
     script.m_commands.clear();
-    bool booted = false;
+    bool booted = start == ScriptStart::Running;
     std::istringstream stream(source);
     std::string line;
     int number = 0;

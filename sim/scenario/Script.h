@@ -33,10 +33,14 @@ struct ScriptError {
 // The longest `advance` a line may ask for: a month of device time.
 inline constexpr double maximumAdvanceSeconds = 31 * 24 * 3600.0;
 
+// Where a scenario starts: before `boot` (a scenario file), or on a device
+// that is running already (commands sent to the interactive device).
+enum class ScriptStart { BeforeBoot, Running };
+
 class Script {
 public:
     // Parses a whole scenario; false with the first error and its line.
-    static bool parse(const std::string& source, Script& script, ScriptError& error);
+    static bool parse(const std::string& source, Script& script, ScriptError& error, ScriptStart = ScriptStart::BeforeBoot);
 
     const std::vector<Command>& commands() const { return m_commands; }
 

@@ -37,13 +37,13 @@ bool SpringBoardOptions::parse(const std::vector<std::string>& arguments, std::s
                 return false;
             }
             manualClock = value == "manual";
-        } else if (option == "--control-fd") {
+        } else if (option == "--control-fd" || option == "--events-fd") {
             long long fd = -1;
             if (!parseInteger(value, fd) || fd < 0 || fd > 65535) {
-                error = "--control-fd needs a file descriptor";
+                error = option + " needs a file descriptor";
                 return false;
             }
-            controlFD = static_cast<int>(fd);
+            (option == "--control-fd" ? controlFD : eventsFD) = static_cast<int>(fd);
         } else {
             error = "unknown option " + option;
             return false;

@@ -6,10 +6,12 @@
 //   springboard --device-root DIR [--os 14.0] [--width 390] [--height 844]
 //               [--scale 3] [--idiom phone|pad] [--locale en_US]
 //               [--timezone UTC] [--time SECONDS | --now LOCAL-DATE-TIME]
-//               [--clock manual|real] [--control-fd N]
+//               [--clock manual|real] [--control-fd N] [--events-fd N]
 //
 // --time is seconds since 1970; --now a local date-time in the time zone.
 // Without --control-fd the process serves its standard input and output.
+// With --events-fd (real clock) it streams its screen and the product's
+// notifications there (ScreenStream.h).
 
 #include "sim/scenario/DeviceConfiguration.h"
 
@@ -28,6 +30,7 @@ struct SpringBoardOptions {
     std::optional<double> time;
     bool manualClock { true };
     int controlFD { -1 };
+    int eventsFD { -1 };
 
     // False with a message for an unknown option or a bad value.
     bool parse(const std::vector<std::string>& arguments, std::string& error);

@@ -16,6 +16,7 @@
 #include "sim/springboard/ControlServer.h"
 #include "sim/springboard/NotificationLog.h"
 #include "sim/springboard/DarwinLog.h"
+#include "sim/springboard/ScreenStream.h"
 #include "sim/springboard/SpringBoardOptions.h"
 #include "sim/springboard/TweakLoader.h"
 
@@ -93,6 +94,8 @@ int main(int argc, char** argv)
         "--timezone", device.timezone });
     sim::loadInjectedLibraries(bundleIdentifier);
     springBoard->showWindows();
+    if (options.eventsFD >= 0 && !options.manualClock)
+        sim::ScreenStream::start(options.eventsFD);
     runLoop->runUntilIdle();
 
     int inputFD = options.controlFD >= 0 ? options.controlFD : STDIN_FILENO;

@@ -27,6 +27,25 @@ ScenarioContext::ScenarioContext(const ScenarioPaths& paths, std::ostream& out, 
     , m_err(err)
     , m_name(std::move(name))
     , m_folder(std::move(folder))
+    , m_ownDevice(std::make_unique<SimulatedDevice>())
+    , m_ownSpringBoard(std::make_unique<SpringBoardProcess>())
+    , m_device(*m_ownDevice)
+    , m_springBoard(*m_ownSpringBoard)
+    , m_round(m_ownRound)
+{
+}
+
+ScenarioContext::ScenarioContext(const RunningDevice& running, std::ostream& out, std::ostream& err, std::string name, fs::path folder)
+    : m_out(out)
+    , m_err(err)
+    , m_name(std::move(name))
+    , m_folder(std::move(folder))
+    , m_configuration(running.configuration)
+    , m_device(running.device)
+    , m_springBoard(running.springBoard)
+    , m_restart(running.restart)
+    , m_booted(true)
+    , m_round(running.round)
 {
 }
 
@@ -73,7 +92,8 @@ ScenarioStatus ScenarioContext::run(const Command& command)
 
 void ScenarioContext::shutDown()
 {
-    m_springBoard.kill();
+    if (!attached())
+        m_springBoard.kill();
 }
 
 ScenarioStatus ScenarioContext::scriptError(const std::string& message)
@@ -85,7 +105,8 @@ ScenarioStatus ScenarioContext::scriptError(const std::string& message)
 ScenarioStatus ScenarioContext::deviceFailure(const std::string& message)
 {
     m_err << m_name << ":" << m_command->line << ": device failure: " << message << "\n    " << m_command->text << "\n";
-    m_springBoard.kill();
+    if (!attached())
+        m_springBoard.kill();
     return ScenarioStatus::DeviceFailed;
 }
 
@@ -117,6 +138,8 @@ double ScenarioContext::currentTime() const
 
 bool ScenarioContext::startSpringBoard(std::string& error)
 {
+    if (attached())
+        return m_restart ? m_restart(error) : (error = "the running device cannot restart SpringBoard", false);
     const auto& c = m_configuration;
     std::vector<std::string> arguments {
         "--device-root", m_device.root().string(),

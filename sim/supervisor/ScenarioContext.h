@@ -14,7 +14,9 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,9 +29,25 @@ struct ScenarioPaths {
     std::filesystem::path restartProgram;    // sbreload
 };
 
+// A device that runs on its own (the interactive device), which a context
+// can be attached to: its commands then act on that device as it is.
+struct RunningDevice {
+    SimulatedDevice& device;
+    SpringBoardProcess& springBoard;
+    DeviceConfiguration configuration;
+    // Restarts SpringBoard the way the running device does it.
+    std::function<bool(std::string& error)> restart;
+    // The device's count of commands that act on it, kept across contexts.
+    long long& round;
+};
+
 class ScenarioContext {
 public:
     ScenarioContext(const ScenarioPaths& paths, std::ostream& out, std::ostream& err, std::string name, std::filesystem::path folder);
+    // A context of a running device: it is booted already, nothing is
+    // created, SpringBoard restarts through the device's own callback and is
+    // never killed by the context.
+    ScenarioContext(const RunningDevice& running, std::ostream& out, std::ostream& err, std::string name, std::filesystem::path folder);
     ~ScenarioContext();
     ScenarioContext(const ScenarioContext&) = delete;
     ScenarioContext& operator=(const ScenarioContext&) = delete;
@@ -44,7 +62,8 @@ public:
     ScenarioStatus passed() const { return ScenarioStatus::Passed; }
     // Exit 2 with the line: the scenario asked for something that cannot be.
     ScenarioStatus scriptError(const std::string& message);
-    // Exit 3 with the line: the device failed; SpringBoard is killed.
+    // Exit 3 with the line: the device failed; SpringBoard is killed (a
+    // running device restarts it itself).
     ScenarioStatus deviceFailure(const std::string& message);
     // Stops for a signal before `command` runs: SpringBoard is killed.
     ScenarioStatus interrupted(const Command& command, int signal);
@@ -89,7 +108,9 @@ public:
 private:
     nlohmann::json offlineState() const;
 
-    const ScenarioPaths& m_paths;
+    bool attached() const { return !m_ownSpringBoard; }
+
+    ScenarioPaths m_paths;
     std::ostream& m_out;
     std::ostream& m_err;
     std::string m_name;
@@ -97,14 +118,19 @@ private:
     const Command* m_command { nullptr };
 
     DeviceConfiguration m_configuration;
-    SimulatedDevice m_device;
-    SpringBoardProcess m_springBoard;
+    // What the context made itself; none when it is attached to a running device.
+    std::unique_ptr<SimulatedDevice> m_ownDevice;
+    std::unique_ptr<SpringBoardProcess> m_ownSpringBoard;
+    SimulatedDevice& m_device;
+    SpringBoardProcess& m_springBoard;
+    std::function<bool(std::string& error)> m_restart;
     bool m_booted { false };
     // SpringBoard processes started since the device was made.
     int m_springBoardStarts { 0 };
     // Counts the commands that act on the device; SpringBoard starts a new
     // `darwin` list whenever a request carries a new round.
-    long long m_round { 0 };
+    long long m_ownRound { 0 };
+    long long& m_round;
     std::vector<nlohmann::json> m_bootRequests;
     // The device clock: seconds since 1970 once booted; before boot, the
     // advances made so far on top of the configured start.

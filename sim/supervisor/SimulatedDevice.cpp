@@ -37,7 +37,7 @@ SimulatedDevice::~SimulatedDevice()
 {
     if (m_socket >= 0)
         ::close(m_socket);
-    if (!m_root.empty()) {
+    if (!m_root.empty() && !m_lasting) {
         if (std::getenv("TAVRIN_KEEP_DEVICE")) {
             std::fprintf(stderr, "tavrin-sim: device kept at %s\n", m_root.c_str());
         } else {
@@ -61,7 +61,27 @@ bool SimulatedDevice::create(const std::vector<fs::path>& images, const fs::path
     m_root = fs::canonical(pattern, code);
     if (code)
         m_root = pattern;
+    return install(images, restartProgram, error);
+}
 
+bool SimulatedDevice::open(const fs::path& root, const std::vector<fs::path>& images, const fs::path& restartProgram, std::string& error)
+{
+    std::error_code code;
+    fs::create_directories(root, code);
+    if (code || !fs::is_directory(root, code)) {
+        error = "cannot make the device root " + root.string() + (code ? ": " + code.message() : "");
+        return false;
+    }
+    m_root = fs::canonical(root, code);
+    m_lasting = true;
+    // A socket left by a device that ended without cleaning up.
+    fs::remove(hostPath(socketPath), code);
+    return install(images, restartProgram, error);
+}
+
+bool SimulatedDevice::install(const std::vector<fs::path>& images, const fs::path& restartProgram, std::string& error)
+{
+    std::error_code code;
     for (const auto& image : images) {
         if (fs::is_directory(image, code) && !copyTree(image, m_root, error))
             return false;

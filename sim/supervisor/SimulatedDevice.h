@@ -27,6 +27,12 @@ public:
     // an earlier) and the restart program; an image folder that does not
     // exist installs nothing.
     bool create(const std::vector<std::filesystem::path>& images, const std::filesystem::path& restartProgram, std::string& error);
+    // Opens a lasting device at a root of the caller's (made when missing),
+    // and installs the images and the restart program over what it holds,
+    // so the device runs the product as built while its files (settings
+    // among them) stay. The root is never removed.
+    bool open(const std::filesystem::path& root, const std::vector<std::filesystem::path>& images, const std::filesystem::path& restartProgram,
+        std::string& error);
 
     const std::filesystem::path& root() const { return m_root; }
     // The host path of a system path ("/var/jb/...").
@@ -42,7 +48,10 @@ public:
     bool takeRestartRequest();
 
 private:
+    bool install(const std::vector<std::filesystem::path>& images, const std::filesystem::path& restartProgram, std::string& error);
+
     std::filesystem::path m_root;
+    bool m_lasting { false };
     int m_socket { -1 };
 };
 

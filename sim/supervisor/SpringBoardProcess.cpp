@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/close_range.h>
 #include <poll.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -21,7 +22,8 @@ SpringBoardProcess::~SpringBoardProcess()
     kill();
 }
 
-bool SpringBoardProcess::start(const std::string& program, std::vector<std::string> arguments, std::vector<std::string> environment, std::string& error)
+bool SpringBoardProcess::start(const std::string& program, std::vector<std::string> arguments, std::vector<std::string> environment, std::string& error,
+    const std::function<void(int fd)>& eventsChannel)
 {
     kill();
     int sockets[2];
@@ -29,9 +31,20 @@ bool SpringBoardProcess::start(const std::string& program, std::vector<std::stri
         error = std::string("cannot create the control channel: ") + std::strerror(errno);
         return false;
     }
+    int events[2] = { -1, -1 };
+    if (eventsChannel && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, events) != 0) {
+        error = std::string("cannot create the events channel: ") + std::strerror(errno);
+        ::close(sockets[0]);
+        ::close(sockets[1]);
+        return false;
+    }
     arguments.insert(arguments.begin(), program);
     arguments.push_back("--control-fd");
     arguments.push_back(std::to_string(sockets[1]));
+    if (eventsChannel) {
+        arguments.push_back("--events-fd");
+        arguments.push_back(std::to_string(events[1]));
+    }
 
     std::vector<char*> argv;
     for (auto& argument : arguments)
@@ -58,8 +71,10 @@ bool SpringBoardProcess::start(const std::string& program, std::vector<std::stri
     pid_t pid = ::fork();
     if (pid < 0) {
         error = std::string("cannot start SpringBoard: ") + std::strerror(errno);
-        ::close(sockets[0]);
-        ::close(sockets[1]);
+        for (int fd : { sockets[0], sockets[1], events[0], events[1] }) {
+            if (fd >= 0)
+                ::close(fd);
+        }
         return false;
     }
     if (pid == 0) {
@@ -67,10 +82,14 @@ bool SpringBoardProcess::start(const std::string& program, std::vector<std::stri
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != parent)
             ::_exit(127);
-        // The child keeps its end of the channel across exec; its standard
+        // The child keeps its ends of the channels across exec, and nothing
+        // else the supervisor holds (such as a listening socket); its standard
         // output joins standard error, so the supervisor's output stays its own.
-        int flags = ::fcntl(sockets[1], F_GETFD);
-        ::fcntl(sockets[1], F_SETFD, flags & ~FD_CLOEXEC);
+        ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+        for (int fd : { sockets[1], events[1] }) {
+            if (fd >= 0)
+                ::fcntl(fd, F_SETFD, 0);
+        }
         ::dup2(STDERR_FILENO, STDOUT_FILENO);
         ::execve(program.c_str(), argv.data(), envp.data());
         const char message[] = "tavrin-sim: cannot run the SpringBoard program\n";
@@ -78,6 +97,10 @@ bool SpringBoardProcess::start(const std::string& program, std::vector<std::stri
         ::_exit(127);
     }
     ::close(sockets[1]);
+    if (eventsChannel) {
+        ::close(events[1]);
+        eventsChannel(events[0]);
+    }
     m_pid = pid;
     m_fd = sockets[0];
     m_buffer.clear();
@@ -172,6 +195,27 @@ std::string SpringBoardProcess::describeExit()
     if (WIFSIGNALED(status))
         return std::string("SpringBoard crashed (") + strsignal(WTERMSIG(status)) + ")";
     return "SpringBoard exited with status " + std::to_string(WEXITSTATUS(status));
+}
+
+bool SpringBoardProcess::reapIfExited(std::string& description)
+{
+    if (m_pid <= 0)
+        return false;
+    int status = 0;
+    pid_t reaped = ::waitpid(m_pid, &status, WNOHANG);
+    if (reaped == 0 || (reaped < 0 && errno == EINTR))
+        return false;
+    ::close(m_fd);
+    m_fd = -1;
+    m_pid = -1;
+    m_buffer.clear();
+    if (reaped > 0 && WIFSIGNALED(status))
+        description = std::string("SpringBoard crashed (") + strsignal(WTERMSIG(status)) + ")";
+    else if (reaped > 0)
+        description = "SpringBoard exited with status " + std::to_string(WEXITSTATUS(status));
+    else
+        description = "SpringBoard is gone";
+    return true;
 }
 
 void SpringBoardProcess::kill()

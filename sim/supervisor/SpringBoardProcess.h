@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -21,9 +22,17 @@ public:
     SpringBoardProcess& operator=(const SpringBoardProcess&) = delete;
 
     // Starts the program with the arguments (the control descriptor is
-    // added) and waits for its first answer, given once it has booted.
-    bool start(const std::string& program, std::vector<std::string> arguments, std::vector<std::string> environment, std::string& error);
+    // added) and waits for its first answer, given once it has booted. With
+    // `eventsChannel`, a second channel is made for what the process sends
+    // unasked (--events-fd); the callback gets its end (and closes it) before
+    // the wait, since the process may send on it while it boots.
+    bool start(const std::string& program, std::vector<std::string> arguments, std::vector<std::string> environment, std::string& error,
+        const std::function<void(int fd)>& eventsChannel = {});
     bool isRunning() const { return m_pid > 0; }
+    pid_t pid() const { return m_pid; }
+    // Reaps the process if it has exited, without waiting; true with a
+    // description of its end when it has.
+    bool reapIfExited(std::string& description);
 
     // Sends one request and waits for its response; false with a message
     // when the process is gone or silent past the timeout.

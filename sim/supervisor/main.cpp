@@ -1,12 +1,15 @@
 // tavrin-sim: the simulated device's supervisor.
 //
 //   tavrin-sim script FILE     runs a scenario (docs/SCENARIOS.md)
+//   tavrin-sim run [OPTIONS]   starts the interactive device (sim/live/Control.h)
+//   tavrin-sim ctl [--root DIR] COMMAND...   drives it
 //
 // The device image, the SpringBoard program and the restart program are found
 // beside this program: <bin>/../device (or the folders of TAVRIN_DEVICE_IMAGE,
 // separated by colons), <bin>/springboard and <bin>/sbreload.
 
 #include "sim/supervisor/Interruption.h"
+#include "sim/live/Control.h"
 #include "sim/supervisor/ScenarioRunner.h"
 
 #include <clocale>
@@ -24,7 +27,14 @@ int usage()
     std::cerr << "usage: tavrin-sim script FILE\n"
                  "  Runs a scenario on a fresh simulated device; see docs/SCENARIOS.md.\n"
                  "  Exit status: 0 all expectations held, 1 an expectation failed,\n"
-                 "  2 a script error, 3 the device failed.\n";
+                 "  2 a script error, 3 the device failed.\n"
+                 "usage: tavrin-sim run [--root DIR] [--reset] [--port N] [--device PRESET] [--os V]\n"
+                 "                      [--width W] [--height H] [--scale S] [--idiom phone|pad]\n"
+                 "                      [--locale L] [--timezone TZ]\n"
+                 "  Starts a device on the real clock and serves its page on 127.0.0.1.\n"
+                 "usage: tavrin-sim ctl [--root DIR] COMMAND...\n"
+                 "  Sends a scenario command to the running device and prints its state;\n"
+                 "  also: dump, snapshot FILE, record start, record stop FILE.\n";
     return 2;
 }
 
@@ -43,7 +53,10 @@ int main(int argc, char** argv)
 {
     std::setlocale(LC_NUMERIC, "C");
     std::signal(SIGPIPE, SIG_IGN);
-    if (argc != 3 || std::string(argv[1]) != "script")
+    std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "ctl")
+        return sim::runControl(std::vector<std::string>(argv + 2, argv + argc));
+    if (mode != "run" && (argc != 3 || mode != "script"))
         return usage();
 
     fs::path bin = programFolder(argv[0]);
@@ -65,6 +78,9 @@ int main(int argc, char** argv)
     }
     paths.springBoardProgram = bin / "springboard";
     paths.restartProgram = bin / "sbreload";
+
+    if (mode == "run")
+        return sim::runInteractiveDevice(std::vector<std::string>(argv + 2, argv + argc), paths);
 
     sim::installInterruptionHandlers();
     sim::ScenarioStatus status;

@@ -1,5 +1,6 @@
 // Commands that act as a person holding the device would: touches through
-// hit testing at screen points, rotation, lock, unlock and the home button.
+// hit testing at screen points (whole taps and drags, or single phases),
+// rotation, lock, unlock and the home button.
 
 #include "sim/supervisor/ScenarioContext.h"
 
@@ -66,6 +67,21 @@ const CommandRegistration tapPointCommand { {
     "tap", "X Y", Phase::Running, point,
     [](ScenarioContext& device, const json& arguments) {
         return tapAt(device, arguments["x"].get<double>(), arguments["y"].get<double>(), 0);
+    } } };
+
+// One phase of a touch, as the interactive device records them: no time
+// passes between phases unless an `advance` line says so.
+const CommandRegistration touchCommand { {
+    "touch", "down|move|up X Y", Phase::Running,
+    [](CommandLine& line) {
+        const std::string phase = line.arguments()["down|move|up"].get<std::string>();
+        if (phase != "down" && phase != "move" && phase != "up")
+            return line.fail("the touch phase is down, move or up, not '" + line.token("down|move|up")->raw + "'");
+        line.arguments()["phase"] = phase;
+        return point(line);
+    },
+    [](ScenarioContext& device, const json& arguments) {
+        return device.send({ { "cmd", "touch" }, { "phase", arguments["phase"] }, { "x", arguments["x"] }, { "y", arguments["y"] } });
     } } };
 
 const CommandRegistration tapPillCommand { {

@@ -1,0 +1,231 @@
+#include "sim/live/Control.h"
+
+#include "sim/live/DeviceRootLock.h"
+#include "sim/live/LiveDevice.h"
+#include "sim/live/WebServer.h"
+
+#include <httplib.h>
+
+#include <csignal>
+#include <fstream>
+#include <iostream>
+#include <pthread.h>
+#include <thread>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace sim {
+
+namespace {
+
+constexpr int noDevice = 4;
+
+// A word of the command line as a scenario word. The shell has taken the
+// quotes of a word with spaces away, so it is quoted again (only its value
+// after "key=", when it has one); any other word stands as written, quotes
+// included, so `'"text"'` is the string text.
+std::string scenarioWord(const std::string& word)
+{
+    if (!word.empty() && word.find_first_of(" \t") == std::string::npos)
+        return word;
+    auto equals = word.find('=');
+    if (equals != std::string::npos && equals > 0 && word.find_first_of(" \t") > equals)
+        return word.substr(0, equals + 1) + json(word.substr(equals + 1)).dump();
+    return json(word).dump();
+}
+
+void printJson(const json& value)
+{
+    std::cout << value.dump(2, ' ', false, json::error_handler_t::replace) << std::endl;
+}
+
+int controlUsage()
+{
+    std::cerr << "usage: tavrin-sim ctl [--root DIR] COMMAND...\n"
+                 "  COMMAND is a scenario command (see docs/SCENARIOS.md), or:\n"
+                 "    dump                 print the state JSON\n"
+                 "    snapshot FILE        save a PNG of the screen\n"
+                 "    record start         start recording\n"
+                 "    record stop FILE     save the recording as a scenario\n";
+    return int(ScenarioStatus::ScriptError);
+}
+
+}
+
+int runInteractiveDevice(const std::vector<std::string>& arguments, const ScenarioPaths& paths)
+{
+    LiveOptions options;
+    std::string error;
+    if (!options.parse(arguments, error)) {
+        std::cerr << "tavrin-sim run: " << error << "\n";
+        return 2;
+    }
+    // Signals are taken by one thread of their own, so that an interrupt
+    // stops the server and the device in order, whatever thread it hits.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+    DeviceRootLock lock;
+    bool created = false;
+    if (!lock.acquire(options.root, options.reset, created, error)) {
+        std::cerr << "tavrin-sim run: " << error << "\n";
+        return 1;
+    }
+    LiveDevice device(options, paths);
+    if (!device.start(options.root, created, error)) {
+        std::cerr << "tavrin-sim run: " << error << "\n";
+        return 3;
+    }
+    WebServer server(device);
+    int port = server.bind(options.port, error);
+    if (!port || !lock.publish(port, error)) {
+        std::cerr << "tavrin-sim run: " << error << "\n";
+        return 1;
+    }
+    const auto& c = device.configuration();
+    std::cout << "Tavrin device: iOS " << c.os << ", " << c.width << "x" << c.height << " points at " << c.scale << "x, " << c.idiom << ", "
+              << c.locale << ", " << c.timezone << "\n"
+              << "Device root:   " << device.root().string() << (created ? " (new)" : "") << "\n"
+              << "Open           http://127.0.0.1:" << port << "/\n"
+              << "Drive it with  tavrin-sim ctl --root " << device.root().string() << " COMMAND...   (Ctrl-C stops the device)"
+              << std::endl;
+
+    std::thread signalWaiter([&] {
+        int signal = 0;
+        sigwait(&signals, &signal);
+        server.stop();
+    });
+    server.serve();
+    // serve() also ends when the server fails; the waiter then needs a signal of its own.
+    pthread_kill(signalWaiter.native_handle(), SIGTERM);
+    signalWaiter.join();
+    device.stop();
+    std::cout << "tavrin-sim: device stopped" << std::endl;
+    return 0;
+}
+
+int runControl(const std::vector<std::string>& arguments)
+{
+    fs::path root;
+    std::size_t first = 0;
+    if (!arguments.empty() && arguments[0] == "--root") {
+        if (arguments.size() < 2 || arguments[1].empty())
+            return controlUsage();
+        root = arguments[1];
+        first = 2;
+    } else {
+        root = defaultDeviceRoot();
+    }
+    std::vector<std::string> words(arguments.begin() + long(first), arguments.end());
+    if (words.empty())
+        return controlUsage();
+
+    std::string error;
+    auto port = DeviceRootLock::runningPort(root, error);
+    if (!port) {
+        std::cerr << "tavrin-sim ctl: " << error << "\n";
+        return noDevice;
+    }
+    httplib::Client client("127.0.0.1", *port);
+    client.set_read_timeout(std::chrono::seconds(SpringBoardProcess::responseTimeoutSeconds));
+    auto unreachable = [&](const httplib::Result& result) {
+        std::cerr << "tavrin-sim ctl: the device on " << root.string() << " does not answer (" << httplib::to_string(result.error()) << ")\n";
+        return noDevice;
+    };
+    auto answer = [&](const httplib::Result& result, json& body) {
+        body = json::parse(result->body, nullptr, false);
+        if (!body.is_object()) {
+            std::cerr << "tavrin-sim ctl: the device answered something that is not JSON (HTTP " << result->status << ")\n";
+            return false;
+        }
+        if (!body.value("ok", false)) {
+            std::cerr << "tavrin-sim ctl: " << body.value("error", std::string("the device refused the command")) << "\n";
+            return false;
+        }
+        return true;
+    };
+    auto post = [&](const char* path, const json& body) { return client.Post(path, body.dump(), "application/json"); };
+
+    const std::string& command = words[0];
+    if (command == "dump" && words.size() == 1) {
+        auto result = client.Get("/api/state");
+        if (!result)
+            return unreachable(result);
+        json body;
+        if (!answer(result, body))
+            return int(ScenarioStatus::DeviceFailed);
+        printJson(body["state"]);
+        return 0;
+    }
+    if (command == "snapshot") {
+        if (words.size() != 2 || words[1].empty()) {
+            std::cerr << "tavrin-sim ctl: usage: snapshot FILE\n";
+            return int(ScenarioStatus::ScriptError);
+        }
+        auto result = client.Get("/api/snapshot.png");
+        if (!result)
+            return unreachable(result);
+        json body;
+        if (result->status != 200) {
+            answer(result, body);
+            return int(ScenarioStatus::DeviceFailed);
+        }
+        std::ofstream out(words[1], std::ios::binary | std::ios::trunc);
+        out << result->body;
+        if (!out.flush()) {
+            std::cerr << "tavrin-sim ctl: cannot write " << words[1] << "\n";
+            return int(ScenarioStatus::ScriptError);
+        }
+        return 0;
+    }
+    if (command == "record") {
+        bool start = words.size() == 2 && words[1] == "start";
+        bool stop = words.size() == 3 && words[1] == "stop" && !words[2].empty();
+        if (!start && !stop) {
+            std::cerr << "tavrin-sim ctl: usage: record start | record stop FILE\n";
+            return int(ScenarioStatus::ScriptError);
+        }
+        auto result = post("/api/record", { { "action", start ? "start" : "stop" } });
+        if (!result)
+            return unreachable(result);
+        json body;
+        if (!answer(result, body))
+            return int(ScenarioStatus::ScriptError);
+        if (stop) {
+            std::ofstream out(words[2], std::ios::trunc);
+            out << body.value("scenario", "");
+            if (!out.flush()) {
+                std::cerr << "tavrin-sim ctl: cannot write " << words[2] << "; the recording was:\n" << body.value("scenario", "");
+                return int(ScenarioStatus::ScriptError);
+            }
+        }
+        return 0;
+    }
+
+    std::string line;
+    for (const auto& word : words)
+        line += (line.empty() ? "" : " ") + scenarioWord(word);
+    auto result = post("/api/command", { { "lines", line } });
+    if (!result)
+        return unreachable(result);
+    json body = json::parse(result->body, nullptr, false);
+    if (!body.is_object()) {
+        std::cerr << "tavrin-sim ctl: the device answered something that is not JSON (HTTP " << result->status << ")\n";
+        return int(ScenarioStatus::DeviceFailed);
+    }
+    if (body.contains("output") && body["output"].is_string())
+        std::cout << body["output"].get<std::string>();
+    if (body.contains("error") && body["error"].is_string())
+        std::cerr << body["error"].get<std::string>() << "\n";
+    int status = body.value("status", int(ScenarioStatus::ScriptError));
+    if (status == 0 && command != "dump" && body.contains("state"))
+        printJson(body["state"]);
+    return status;
+}
+
+}

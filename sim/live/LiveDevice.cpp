@@ -1,0 +1,419 @@
+#include "sim/live/LiveDevice.h"
+
+#include "sim/scenario/Numbers.h"
+#include "sim/scenario/Script.h"
+#include "sim/state/PropertyListJson.h"
+
+#include <cerrno>
+#include <fstream>
+#include <poll.h>
+#include <sstream>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace sim {
+
+namespace {
+
+constexpr const char* settingsPath = "/var/jb/vmo/Library/Preferences/com.hollowmere.TavrinPrefs.plist";
+constexpr const char* configPath = "/var/jb/vmo/Library/Preferences/com.hollowmere.tavrin.config.plist";
+
+// How often the watcher looks for restart requests and exits.
+constexpr auto watchInterval = std::chrono::milliseconds(200);
+// A SpringBoard that ends sooner than this after its start is restarted
+// after a pause that doubles each time, up to the longest pause.
+constexpr auto quickExit = std::chrono::seconds(5);
+constexpr double longestPauseSeconds = 8;
+// The largest message SpringBoard may stream: a whole screen of the largest size.
+constexpr std::size_t maximumMessageBytes = std::size_t(16384) * 16384 * 4;
+
+double wallClock()
+{
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+// A settings value in the scenario language, or nullopt when it has no form there.
+std::optional<std::string> scenarioValue(const json& value)
+{
+    if (value.is_boolean())
+        return value.get<bool>() ? "true" : "false";
+    if (value.is_number_integer())
+        return std::to_string(value.get<long long>());
+    if (value.is_number_float()) {
+        std::string text = formatNumber(value.get<double>());
+        if (text.find_first_of(".eE") == std::string::npos)
+            text += ".0";
+        return text;
+    }
+    if (value.is_string())
+        return value.dump();
+    return std::nullopt;
+}
+
+// A word of a scenario line: as it is when it needs no quotes.
+std::string scenarioWord(const std::string& text)
+{
+    if (!text.empty() && text.find_first_of(" \t\"\\#") == std::string::npos)
+        return text;
+    return json(text).dump();
+}
+
+bool readExactly(int fd, char* data, std::size_t size)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        ssize_t count = ::read(fd, data + done, size - done);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return false;
+        done += std::size_t(count);
+    }
+    return true;
+}
+
+}
+
+LiveDevice::LiveDevice(LiveOptions options, ScenarioPaths paths)
+    : m_options(std::move(options))
+    , m_paths(std::move(paths))
+{
+}
+
+LiveDevice::~LiveDevice()
+{
+    stop();
+}
+
+const fs::path& LiveDevice::root() const
+{
+    return m_device.root();
+}
+
+bool LiveDevice::start(const fs::path& root, bool created, std::string& error)
+{
+    if (!m_device.open(root, m_paths.deviceImages, m_paths.restartProgram, error))
+        return false;
+    (void)created;
+    std::lock_guard lock(m_mutex);
+    if (!startSpringBoardLocked(error))
+        return false;
+    m_watcher = std::thread([this] { watch(); });
+    return true;
+}
+
+void LiveDevice::stop()
+{
+    if (m_stopping.exchange(true))
+        return;
+    m_wake.notify_all();
+    if (m_watcher.joinable())
+        m_watcher.join();
+    {
+        std::lock_guard lock(m_mutex);
+        m_springBoard.kill();
+    }
+    for (auto& reader : m_readers) {
+        if (reader.joinable())
+            reader.join();
+    }
+    m_screen.stop();
+    m_log.stop();
+}
+
+int LiveDevice::springBoardPID()
+{
+    std::lock_guard lock(m_mutex);
+    return m_springBoard.pid();
+}
+
+bool LiveDevice::startSpringBoardLocked(std::string& error)
+{
+    const auto& c = m_options.device;
+    std::vector<std::string> arguments {
+        "--device-root", m_device.root().string(),
+        "--os", c.os,
+        "--width", formatNumber(c.width),
+        "--height", formatNumber(c.height),
+        "--scale", formatNumber(c.scale),
+        "--idiom", c.idiom,
+        "--locale", c.locale,
+        "--timezone", c.timezone,
+        "--clock", "real",
+    };
+    std::vector<std::string> environment {
+        "TAVRIN_DEVICE_ROOT=" + m_device.root().string(),
+        "TAVRIN_OS_VERSION=" + c.os,
+        "TAVRIN_BUNDLE_IDENTIFIER=com.apple.springboard",
+        "TAVRIN_LOCALE=" + c.locale,
+        "TAVRIN_TIMEZONE=" + c.timezone,
+    };
+    m_springBoard.kill();
+    // The reader of the old process ends at its channel's end.
+    for (auto& reader : m_readers) {
+        if (reader.joinable())
+            reader.join();
+    }
+    m_readers.clear();
+
+    auto started = std::chrono::steady_clock::now();
+    auto reader = [this, started](int fd) { m_readers.emplace_back([this, fd, started] { readEvents(fd, started); }); };
+    if (!m_springBoard.start(m_paths.springBoardProgram.string(), arguments, environment, error, reader)) {
+        m_log.add({ { "type", "device" }, { "time", wallClock() }, { "message", "SpringBoard did not start: " + error } });
+        return false;
+    }
+    m_startedAt = started;
+    m_log.add({ { "type", "device" }, { "time", wallClock() },
+        { "message", "SpringBoard started (process " + std::to_string(m_springBoard.pid()) + ")" } });
+    return true;
+}
+
+void LiveDevice::readEvents(int fd, std::chrono::steady_clock::time_point started)
+{
+    std::string buffer;
+    bool first = true;
+    auto readLine = [&](std::string& line) {
+        for (;;) {
+            auto newline = buffer.find('\n');
+            if (newline != std::string::npos) {
+                line = buffer.substr(0, newline);
+                buffer.erase(0, newline + 1);
+                return true;
+            }
+            char chunk[65536];
+            ssize_t count = ::read(fd, chunk, sizeof chunk);
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count <= 0)
+                return false;
+            buffer.append(chunk, std::size_t(count));
+        }
+    };
+    std::string line;
+    std::string payload;
+    while (readLine(line)) {
+        json header = json::parse(line, nullptr, false);
+        if (!header.is_object())
+            break;
+        std::size_t bytes = header.value("bytes", std::size_t(0));
+        if (bytes > maximumMessageBytes)
+            break;
+        // What the line reader took beyond the line belongs to the payload.
+        payload = buffer.substr(0, std::min(bytes, buffer.size()));
+        buffer.erase(0, payload.size());
+        if (payload.size() < bytes) {
+            std::size_t have = payload.size();
+            payload.resize(bytes);
+            if (!readExactly(fd, payload.data() + have, bytes - have))
+                break;
+        }
+        std::string type = header.value("type", "");
+        try {
+            if (type == "frame" && m_screen.apply(header, payload) && first) {
+                first = false;
+                m_bootSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            } else if (type == "notification") {
+                header.erase("bytes");
+                m_log.add(std::move(header));
+            }
+        } catch (const json::exception&) {
+            // A message of another shape is skipped.
+        }
+    }
+    ::close(fd);
+}
+
+void LiveDevice::watch()
+{
+    std::unique_lock lock(m_mutex);
+    bool restartDue = false;
+    auto restartAt = std::chrono::steady_clock::now();
+    while (!m_stopping) {
+        m_wake.wait_for(lock, watchInterval, [&] { return m_stopping.load(); });
+        if (m_stopping)
+            break;
+        std::string message;
+        if (m_device.takeRestartRequest()) {
+            m_log.add({ { "type", "device" }, { "time", wallClock() }, { "message", "restart requested; SpringBoard restarts" } });
+            m_quickRestarts = 0;
+            restartDue = true;
+            restartAt = std::chrono::steady_clock::now();
+        } else if (m_springBoard.reapIfExited(message) || (!m_springBoard.isRunning() && !restartDue)) {
+            auto now = std::chrono::steady_clock::now();
+            m_quickRestarts = now - m_startedAt < quickExit ? m_quickRestarts + 1 : 0;
+            double pause = m_quickRestarts ? std::min(longestPauseSeconds, 0.25 * (1 << std::min(m_quickRestarts, 6))) : 0;
+            m_log.add({ { "type", "device" }, { "time", wallClock() },
+                { "message", (message.empty() ? std::string("SpringBoard is gone") : message) + "; restarting" + (pause > 0 ? " in " + formatNumber(pause) + " s" : "") } });
+            restartDue = true;
+            restartAt = now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(pause));
+        }
+        if (restartDue && std::chrono::steady_clock::now() >= restartAt) {
+            restartDue = false;
+            if (!startSpringBoardLocked(message))
+                m_startedAt = std::chrono::steady_clock::now();
+        }
+    }
+}
+
+RunningDevice LiveDevice::runningDevice()
+{
+    return RunningDevice { m_device, m_springBoard, m_options.device,
+        [this](std::string& error) {
+            m_log.add({ { "type", "device" }, { "time", wallClock() }, { "message", "respring" } });
+            return startSpringBoardLocked(error);
+        },
+        m_round };
+}
+
+CommandResult LiveDevice::run(const std::string& lines)
+{
+    CommandResult result;
+    // The whole text is checked first, so a malformed line anywhere runs nothing.
+    Script script;
+    ScriptError parseError;
+    if (!Script::parse(lines, script, parseError, ScriptStart::Running)) {
+        result.status = ScenarioStatus::ScriptError;
+        result.error = "line " + std::to_string(parseError.line) + ": " + parseError.message;
+        return result;
+    }
+    std::lock_guard lock(m_mutex);
+    for (const auto& command : script.commands()) {
+        std::ostringstream out, err;
+        ScenarioContext context(runningDevice(), out, err, "command", fs::current_path());
+        result.status = context.run(command);
+        result.output += out.str();
+        if (result.status != ScenarioStatus::Passed) {
+            result.error = err.str();
+            while (!result.error.empty() && result.error.back() == '\n')
+                result.error.pop_back();
+            break;
+        }
+        // Time passes by itself on this device; what is recorded are actions.
+        if (!command.definition->entry.observes && command.definition->words != std::vector<std::string> { "advance" })
+            m_recorder.action(command.text);
+    }
+    std::string error;
+    if (!stateLocked(result.state, error))
+        result.state = nullptr;
+    return result;
+}
+
+bool LiveDevice::touch(const std::string& phase, double x, double y, std::string& error)
+{
+    std::lock_guard lock(m_mutex);
+    json response;
+    if (!m_springBoard.request({ { "cmd", "touch" }, { "phase", phase }, { "x", x }, { "y", y } }, response, error))
+        return false;
+    m_recorder.action("touch " + phase + " " + formatNumber(x) + " " + formatNumber(y));
+    return true;
+}
+
+bool LiveDevice::stateLocked(json& state, std::string& error)
+{
+    json response;
+    if (!m_springBoard.request({ { "cmd", "state" } }, response, error))
+        return false;
+    state = response.value("state", json::object());
+    return true;
+}
+
+bool LiveDevice::state(json& state, std::string& error)
+{
+    std::lock_guard lock(m_mutex);
+    return stateLocked(state, error);
+}
+
+bool LiveDevice::snapshot(std::string& png, std::string& error)
+{
+    std::lock_guard lock(m_mutex);
+    fs::path file = m_device.hostPath("/var/run/snapshot.png");
+    json response;
+    if (!m_springBoard.request({ { "cmd", "snapshot" }, { "path", file.string() } }, response, error))
+        return false;
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    png = bytes.str();
+    std::error_code code;
+    fs::remove(file, code);
+    if (png.empty()) {
+        error = "SpringBoard wrote no picture";
+        return false;
+    }
+    return true;
+}
+
+bool LiveDevice::startRecording(std::string& error)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_recorder.isRecording()) {
+        error = "a recording is under way already; stop it first";
+        return false;
+    }
+    json state;
+    if (!stateLocked(state, error))
+        return false;
+    const auto& c = m_options.device;
+    std::vector<std::string> setup {
+        "# Recorded on the interactive device; replay with: tavrin-sim script FILE",
+        "device os=" + c.os + " width=" + formatNumber(c.width) + " height=" + formatNumber(c.height) + " scale=" + formatNumber(c.scale)
+            + " idiom=" + c.idiom + " locale=" + c.locale + " timezone=" + scenarioWord(c.timezone) + " now=" + state.value("now", ""),
+    };
+    auto addFile = [&](const char* command, const char* path) {
+        json values = propertyListFileAsJson(m_device.hostPath(path).string());
+        for (const auto& [key, value] : values.items()) {
+            if (auto text = scenarioValue(value))
+                setup.push_back(std::string(command) + " " + scenarioWord(key) + " " + *text);
+            else
+                setup.push_back(std::string("# ") + command + " " + scenarioWord(key) + " holds a value that a scenario cannot write");
+        }
+    };
+    addFile("setting", settingsPath);
+    addFile("config", configPath);
+    setup.push_back("boot");
+    const json& springBoard = state.value("springboard", json::object());
+    if (springBoard.is_object()) {
+        if (springBoard.value("locked", false))
+            setup.push_back("lock");
+        long orientation = springBoard.value("orientation", 1L);
+        if (orientation != 1)
+            setup.push_back("rotate " + std::to_string(orientation));
+    }
+    // Boot starts animations that a person has long seen finish.
+    setup.push_back("advance 1");
+    m_recorder.start(std::move(setup));
+    m_log.add({ { "type", "device" }, { "time", wallClock() }, { "message", "recording started" } });
+    return true;
+}
+
+bool LiveDevice::stopRecording(std::string& scenario, std::string& error)
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_recorder.isRecording()) {
+        error = "nothing is being recorded; start a recording first";
+        return false;
+    }
+    json state;
+    std::vector<std::string> expectations;
+    if (stateLocked(state, error)) {
+        const json& container = state["container"];
+        const json& pill = state["pill"];
+        expectations.push_back("expect pill.texts == " + (pill.is_object() ? pill.value("texts", json::array()) : json(nullptr)).dump());
+        if (container.is_object()) {
+            for (const char* key : { "primary", "temporary", "active", "editing", "presentingPlatter" })
+                expectations.push_back(std::string("expect container.") + key + " == " + container.value(key, json(nullptr)).dump());
+        } else {
+            expectations.push_back("expect container == null");
+        }
+    } else {
+        expectations.push_back("# the state could not be read: " + error);
+    }
+    m_recorder.stop(expectations, scenario);
+    m_log.add({ { "type", "device" }, { "time", wallClock() }, { "message", "recording stopped" } });
+    return true;
+}
+
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+// The interactive device: one device root that lasts, a SpringBoard on the
+// real clock that is started again whenever it exits (the restart program, a
+// crash), and everything the page and `tavrin-sim ctl` do to it: scenario
+// commands run by the same runner as `script`, touches, the state, pictures,
+// and the recording of a session as a scenario.
+//
+// Threading: requests come from the web server's threads and are served one
+// at a time under the device's lock. Two threads of its own: one watches for
+// restart requests and exits, one reads what SpringBoard streams (the screen
+// and the product's notifications) into the mirror and the log, without
+// taking the device's lock.
+
+#include "sim/live/EventLog.h"
+#include "sim/live/LiveOptions.h"
+#include "sim/live/Recorder.h"
+#include "sim/live/ScreenMirror.h"
+#include "sim/supervisor/ScenarioContext.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace sim {
+
+struct CommandResult {
+    ScenarioStatus status { ScenarioStatus::Passed };
+    std::string output;     // what `dump` printed
+    std::string error;      // the runner's report
+    nlohmann::json state;   // the state after the commands (null when the device failed)
+};
+
+class LiveDevice {
+public:
+    LiveDevice(LiveOptions, ScenarioPaths);
+    ~LiveDevice();
+
+    // Opens the root and boots; false with a message.
+    bool start(const std::filesystem::path& root, bool created, std::string& error);
+    void stop();
+
+    const DeviceConfiguration& configuration() const { return m_options.device; }
+    ScreenMirror& screen() { return m_screen; }
+    EventLog& log() { return m_log; }
+    const std::filesystem::path& root() const;
+
+    // Runs scenario lines as `script` would on a running device.
+    CommandResult run(const std::string& lines);
+    // One touch phase ("down", "move", "up") at a screen point.
+    bool touch(const std::string& phase, double x, double y, std::string& error);
+    bool state(nlohmann::json& state, std::string& error);
+    // A PNG of the screen as SpringBoard draws it.
+    bool snapshot(std::string& png, std::string& error);
+
+    bool startRecording(std::string& error);
+    bool stopRecording(std::string& scenario, std::string& error);
+    bool isRecording() const { return m_recorder.isRecording(); }
+
+    // Seconds from the start of SpringBoard to its first frame, the last time.
+    double bootSeconds() const { return m_bootSeconds.load(); }
+    int springBoardPID();
+
+private:
+    bool startSpringBoardLocked(std::string& error);
+    void watch();
+    void readEvents(int fd, std::chrono::steady_clock::time_point started);
+    bool stateLocked(nlohmann::json& state, std::string& error);
+    RunningDevice runningDevice();
+
+    LiveOptions m_options;
+    ScenarioPaths m_paths;
+    SimulatedDevice m_device;
+    SpringBoardProcess m_springBoard;
+    ScreenMirror m_screen;
+    EventLog m_log;
+    Recorder m_recorder;
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::atomic<bool> m_stopping { false };
+    std::thread m_watcher;
+    std::vector<std::thread> m_readers;
+    std::atomic<double> m_bootSeconds { 0 };
+    // Restarts that followed each other quickly: each waits longer.
+    int m_quickRestarts { 0 };
+    // Commands run so far, so that each starts a new round of the state's `darwin` list.
+    long long m_round { 0 };
+    std::chrono::steady_clock::time_point m_startedAt;
+};
+
+}

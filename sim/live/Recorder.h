@@ -1,0 +1,39 @@
+#pragma once
+
+// Records what is done to the live device as a scenario of the `script`
+// language (docs/SCENARIOS.md): the device description and the settings as
+// they stand, `boot`, then every action in order with the time between
+// actions as `advance` lines. Stopping adds the time since the last action
+// and the expectations the caller gives (the state as it is then), so that
+// replaying the file on the manual clock must reach the same state.
+// Thread-safe.
+
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+class Recorder {
+public:
+    bool isRecording() const;
+    // Starts afresh with the lines that set the device up; false when a
+    // recording is already under way.
+    bool start(std::vector<std::string> setup);
+    // Adds an action, after an `advance` for the time since the last one.
+    void action(const std::string& line);
+    // Ends the recording: the scenario text, ending with the expectations.
+    // False when nothing was being recorded.
+    bool stop(const std::vector<std::string>& expectations, std::string& scenario);
+
+private:
+    void advanceToNow();
+
+    mutable std::mutex m_mutex;
+    bool m_recording { false };
+    std::vector<std::string> m_lines;
+    std::chrono::steady_clock::time_point m_last;
+};
+
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+// The supervisor's copy of the live screen, kept up to date from the frames
+// SpringBoard streams (sim/springboard/ScreenStream.h), and handed to the
+// page as the tiles that changed since the frame it has.
+//
+// Each tile remembers the number of the update that last changed it, so one
+// copy serves any number of pages at any distance behind: a page that has
+// update N gets exactly the tiles changed after N (all of them when N is 0
+// or unknown). The wire form of an update is little-endian 32-bit words:
+//   "TVF1", update number, epoch, width, height, tile count,
+//   then each tile: x, y, w, h, and w*h*4 bytes of RGBA.
+// The epoch changes when the supervisor starts, so a page that outlived it
+// asks again from scratch.
+//
+// Thread-safe.
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+class ScreenMirror {
+public:
+    ScreenMirror();
+
+    // Applies one frame message and its pixels; false when they do not fit
+    // together (the frame is then dropped).
+    bool apply(const nlohmann::json& header, const std::string& pixels);
+
+    // Waits up to `timeout` for an update after `have`, then encodes what
+    // changed since it; false when nothing did (or on stop()).
+    bool updateSince(std::uint32_t have, std::uint32_t epoch, std::chrono::milliseconds timeout, std::string& out);
+
+    // The whole screen as RGBA, for pictures; false before the first frame.
+    bool copy(int& width, int& height, std::vector<std::uint8_t>& rgba) const;
+
+    std::uint32_t update() const;
+    std::uint32_t epoch() const { return m_epoch; }
+    // Wakes every waiting page, for shutdown.
+    void stop();
+
+private:
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::uint32_t m_epoch;
+    std::uint32_t m_update { 0 };
+    bool m_stopped { false };
+    int m_width { 0 }, m_height { 0 };
+    int m_columns { 0 }, m_rows { 0 };
+    int m_tile { 64 };
+    std::vector<std::uint8_t> m_rgba;
+    std::vector<std::uint32_t> m_tileUpdate;
+};
+
+}

@@ -1,0 +1,273 @@
+#include "sim/live/WebServer.h"
+
+#include "sim/live/LiveDevice.h"
+#include "sim/scenario/Numbers.h"
+
+#include <httplib.h>
+
+#include <cmath>
+
+using nlohmann::json;
+
+namespace sim {
+
+namespace {
+
+// How long one long poll waits for something new.
+constexpr auto longPoll = std::chrono::seconds(15);
+// Scenario text that one request may carry.
+constexpr std::size_t maximumBody = 1 << 20;
+// Threads that serve connections: pages hold two long polls each.
+constexpr int serverThreads = 24;
+
+void reply(httplib::Response& res, int status, const json& body)
+{
+    res.status = status;
+    res.set_header("Cache-Control", "no-store");
+    res.set_content(body.dump(-1, ' ', false, json::error_handler_t::replace), "application/json");
+}
+
+void fail(httplib::Response& res, int status, const std::string& message)
+{
+    reply(res, status, { { "ok", false }, { "error", message } });
+}
+
+// The body of a POST as a JSON object, or a 400 answered.
+bool jsonBody(const httplib::Request& req, httplib::Response& res, json& body)
+{
+    body = json::parse(req.body, nullptr, false);
+    if (body.is_discarded() || !body.is_object()) {
+        fail(res, 400, "the body must be a JSON object");
+        return false;
+    }
+    return true;
+}
+
+bool unsignedParameter(const httplib::Request& req, const char* name, std::uint64_t& value)
+{
+    value = 0;
+    if (!req.has_param(name))
+        return true;
+    long long number = 0;
+    if (!parseInteger(req.get_param_value(name), number) || number < 0)
+        return false;
+    value = std::uint64_t(number);
+    return true;
+}
+
+int statusFor(ScenarioStatus status)
+{
+    switch (status) {
+    case ScenarioStatus::Passed:
+        return 200;
+    case ScenarioStatus::ExpectationFailed:
+        return 409;
+    case ScenarioStatus::ScriptError:
+        return 400;
+    case ScenarioStatus::DeviceFailed:
+        return 503;
+    }
+    return 500;
+}
+
+}
+
+WebServer::WebServer(LiveDevice& device)
+    : m_device(device)
+    , m_server(std::make_unique<httplib::Server>())
+{
+    m_server->new_task_queue = [] { return new httplib::ThreadPool(serverThreads); };
+    m_server->set_payload_max_length(maximumBody);
+    m_server->set_keep_alive_timeout(2);
+    route();
+}
+
+WebServer::~WebServer()
+{
+    stop();
+}
+
+int WebServer::bind(int port, std::string& error)
+{
+    if (port) {
+        if (!m_server->bind_to_port("127.0.0.1", port)) {
+            error = "cannot listen on 127.0.0.1:" + std::to_string(port) + " (in use?)";
+            return 0;
+        }
+        m_port = port;
+        return port;
+    }
+    if (m_server->bind_to_port("127.0.0.1", defaultPort)) {
+        m_port = defaultPort;
+        return m_port;
+    }
+    m_port = m_server->bind_to_any_port("127.0.0.1");
+    if (m_port <= 0) {
+        error = "cannot listen on 127.0.0.1";
+        m_port = 0;
+    }
+    return m_port;
+}
+
+void WebServer::serve()
+{
+    m_server->listen_after_bind();
+}
+
+void WebServer::stop()
+{
+    if (m_stopping.exchange(true))
+        return;
+    m_device.screen().stop();
+    m_device.log().stop();
+    m_server->stop();
+}
+
+void WebServer::route()
+{
+    auto& server = *m_server;
+
+    server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        // Only this server's own names; a name of another site that leads
+        // here (DNS rebinding) is refused.
+        std::string host = req.get_header_value("Host");
+        std::string port = ":" + std::to_string(m_port);
+        if (host != "127.0.0.1" + port && host != "localhost" + port) {
+            fail(res, 403, "requests must be addressed to 127.0.0.1" + port + " or localhost" + port);
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        if (req.method == "POST") {
+            std::string origin = req.get_header_value("Origin");
+            if (!origin.empty() && origin != "http://" + host) {
+                fail(res, 403, "requests from other sites are refused");
+                return httplib::Server::HandlerResponse::Handled;
+            }
+            if (req.get_header_value("Content-Type").rfind("application/json", 0) != 0) {
+                fail(res, 415, "the body must be JSON (Content-Type: application/json)");
+                return httplib::Server::HandlerResponse::Handled;
+            }
+        }
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+
+    server.Get("/", [](const httplib::Request&, httplib::Response& res) {
+        res.set_header("Cache-Control", "no-store");
+        res.set_content(pageHTML, "text/html; charset=utf-8");
+    });
+
+    server.Get("/api/device", [this](const httplib::Request&, httplib::Response& res) {
+        const auto& c = m_device.configuration();
+        json presets = json::array();
+        for (const auto& preset : devicePresets())
+            presets.push_back({ { "name", preset.name }, { "width", preset.width }, { "height", preset.height }, { "scale", preset.scale } });
+        reply(res, 200,
+            { { "ok", true }, { "root", m_device.root().string() }, { "os", c.os }, { "width", c.width }, { "height", c.height },
+                { "scale", c.scale }, { "idiom", c.idiom }, { "locale", c.locale }, { "timezone", c.timezone },
+                { "recording", m_device.isRecording() }, { "bootSeconds", m_device.bootSeconds() }, { "presets", presets } });
+    });
+
+    server.Get("/api/frame", [this](const httplib::Request& req, httplib::Response& res) {
+        std::uint64_t have = 0, epoch = 0;
+        if (!unsignedParameter(req, "have", have) || !unsignedParameter(req, "epoch", epoch)) {
+            fail(res, 400, "have and epoch are whole numbers");
+            return;
+        }
+        std::string update;
+        if (!m_device.screen().updateSince(std::uint32_t(have), std::uint32_t(epoch), longPoll, update)) {
+            res.status = 204;
+            return;
+        }
+        res.set_header("Cache-Control", "no-store");
+        res.set_content(std::move(update), "application/octet-stream");
+    });
+
+    server.Get("/api/state", [this](const httplib::Request&, httplib::Response& res) {
+        json state;
+        std::string error;
+        if (!m_device.state(state, error))
+            return fail(res, 503, error);
+        reply(res, 200, { { "ok", true }, { "state", state } });
+    });
+
+    server.Get("/api/log", [this](const httplib::Request& req, httplib::Response& res) {
+        std::uint64_t after = 0;
+        if (!unsignedParameter(req, "after", after))
+            return fail(res, 400, "after is a whole number");
+        json entries = m_device.log().since(after, longPoll);
+        entries["ok"] = true;
+        reply(res, 200, entries);
+    });
+
+    server.Get("/api/snapshot.png", [this](const httplib::Request&, httplib::Response& res) {
+        std::string png, error;
+        if (!m_device.snapshot(png, error))
+            return fail(res, 503, error);
+        res.set_header("Cache-Control", "no-store");
+        res.set_header("Content-Disposition", "attachment; filename=\"tavrin.png\"");
+        res.set_content(std::move(png), "image/png");
+    });
+
+    server.Post("/api/command", [this](const httplib::Request& req, httplib::Response& res) {
+        json body;
+        if (!jsonBody(req, res, body))
+            return;
+        if (!body.contains("lines") || !body["lines"].is_string())
+            return fail(res, 400, "\"lines\" must be the scenario lines to run, as a string");
+        CommandResult result = m_device.run(body["lines"].get<std::string>());
+        json answer { { "ok", result.status == ScenarioStatus::Passed }, { "status", int(result.status) }, { "state", result.state } };
+        if (!result.output.empty())
+            answer["output"] = result.output;
+        if (!result.error.empty())
+            answer["error"] = result.error;
+        reply(res, statusFor(result.status), answer);
+    });
+
+    server.Post("/api/touch", [this](const httplib::Request& req, httplib::Response& res) {
+        json body;
+        if (!jsonBody(req, res, body))
+            return;
+        std::string phase = body.value("phase", json()).is_string() ? body["phase"].get<std::string>() : "";
+        if (phase != "down" && phase != "move" && phase != "up")
+            return fail(res, 400, "phase must be down, move or up");
+        const auto& c = m_device.configuration();
+        auto coordinate = [&](const char* key, double limit, double& value) {
+            if (!body.contains(key) || !body[key].is_number())
+                return false;
+            value = body[key].get<double>();
+            return std::isfinite(value) && value >= 0 && value <= limit;
+        };
+        double x = 0, y = 0;
+        if (!coordinate("x", c.width, x) || !coordinate("y", c.height, y))
+            return fail(res, 400, "x and y must be numbers within the screen (" + formatNumber(c.width) + " by " + formatNumber(c.height) + " points)");
+        std::string error;
+        if (!m_device.touch(phase, x, y, error))
+            return fail(res, 503, error);
+        reply(res, 200, { { "ok", true } });
+    });
+
+    server.Post("/api/record", [this](const httplib::Request& req, httplib::Response& res) {
+        json body;
+        if (!jsonBody(req, res, body))
+            return;
+        std::string action = body.value("action", json()).is_string() ? body["action"].get<std::string>() : "";
+        std::string error, scenario;
+        if (action == "start") {
+            if (!m_device.startRecording(error))
+                return fail(res, 409, error);
+            return reply(res, 200, { { "ok", true }, { "recording", true } });
+        }
+        if (action == "stop") {
+            if (!m_device.stopRecording(scenario, error))
+                return fail(res, 409, error);
+            return reply(res, 200, { { "ok", true }, { "recording", false }, { "scenario", scenario } });
+        }
+        fail(res, 400, "action must be start or stop");
+    });
+
+    server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
+        if (res.body.empty())
+            fail(res, res.status, res.status == 404 ? "no such endpoint" : "bad request");
+    });
+}
+
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+// The interactive device's page and its endpoints, served on loopback only:
+//
+//   GET  /                       the page
+//   GET  /api/device             the device's description, root and presets
+//   GET  /api/frame?have=N&epoch=E   the screen tiles changed since update N
+//                                (ScreenMirror.h), waiting for a change a while;
+//                                204 when none came
+//   GET  /api/state              the state JSON
+//   GET  /api/log?after=N        log entries after N, waiting for one a while
+//   GET  /api/snapshot.png       a PNG of the screen
+//   POST /api/command {"lines":"..."}    scenario lines, run as `script` runs them
+//   POST /api/touch {"phase":"down|move|up","x":X,"y":Y}
+//   POST /api/record {"action":"start|stop"}   stop answers {"scenario":"..."}
+//
+// Answers are JSON ({"ok":true,...} or {"ok":false,"error":...} with a 4xx or
+// 5xx status) except the frame and the picture. Requests must name this
+// server as their host (no other site's page can reach it by a name that
+// points here), and a POST must carry JSON from this page or no page at all,
+// so that a page of another site cannot drive the device.
+//
+// Each open connection holds one of the server's threads; long waits wake
+// often enough to end promptly at stop().
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+namespace httplib {
+class Server;
+}
+
+namespace sim {
+
+class LiveDevice;
+
+class WebServer {
+public:
+    explicit WebServer(LiveDevice&);
+    ~WebServer();
+
+    // Binds 127.0.0.1 at the port, or, with 0, at the default port or any
+    // free one; the port taken, or 0 with a message.
+    int bind(int port, std::string& error);
+    // Serves until stop().
+    void serve();
+    void stop();
+
+    static constexpr int defaultPort = 7470;
+
+private:
+    void route();
+
+    LiveDevice& m_device;
+    std::unique_ptr<httplib::Server> m_server;
+    int m_port { 0 };
+    std::atomic<bool> m_stopping { false };
+};
+
+// The page, built into the program.
+extern const char* const pageHTML;
+
+}

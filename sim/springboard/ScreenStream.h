@@ -1,0 +1,36 @@
+#pragma once
+
+// What a live SpringBoard pushes to its supervisor on a descriptor of its
+// own, unasked: the screen as it changes, and the product's notifications as
+// they are posted. Used on the real clock only; the scenario runner asks for
+// pictures instead.
+//
+// The stream is a sequence of messages, each a JSON line, some followed by
+// binary data whose length the line gives:
+//   {"type":"frame","frame":N,"width":W,"height":H,"tiles":[[x,y,w,h],...],"bytes":B}
+//       then B bytes: each tile's pixels in order, rows top to bottom, RGBA
+//       (opaque), in device pixels. The first frame holds every tile.
+//   {"type":"notification","time":T,"name":NAME,"object":CLASS|null,"userInfo":[keys]}
+//
+// A frame is drawn only when something that is drawn changed (the layout
+// engine's display generation moved) or while an animation or marquee runs,
+// at most once per frame interval; an idle screen costs nothing. Tiles are
+// compared with the previous frame and only those that differ are sent.
+//
+// Main thread only, apart from notifications posted on other threads, which
+// are written under the stream's lock.
+
+namespace sim {
+
+class ScreenStream {
+public:
+    // Starts streaming to the descriptor; the first frame follows at once.
+    static void start(int fd);
+
+    // Frames per second at most, while something animates.
+    static constexpr double framesPerSecond = 60;
+    // Tiles are squares of this many device pixels (smaller at the edges).
+    static constexpr int tileSize = 64;
+};
+
+}

@@ -1,0 +1,63 @@
+// Starts and drives an interactive device for the tests: a fresh root, the
+// device's own port from the root's note, and helpers for its endpoints.
+import { spawn, spawnSync } from "node:child_process";
+import { mkdtempSync, readFileSync, rmSync, existsSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+
+export const sim = process.env.TAVRIN_SIM || "build/bin/tavrin-sim";
+
+export const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
+
+export async function until(what, check, seconds = 20) {
+  const end = Date.now() + seconds * 1000;
+  let last;
+  while (Date.now() < end) {
+    try { last = await check(); if (last) return last; } catch (error) { last = error; }
+    await sleep(100);
+  }
+  throw new Error("timed out waiting for " + what + (last ? ": " + last : ""));
+}
+
+export class Device {
+  constructor(root) {
+    this.root = root || mkdtempSync(join(tmpdir(), "tavrin-live-"));
+    this.output = "";
+  }
+  async start(args = []) {
+    this.process = spawn(sim, ["run", "--root", this.root, "--timezone", "UTC", ...args], { stdio: ["ignore", "pipe", "pipe"] });
+    this.process.stdout.on("data", data => { this.output += data; });
+    this.process.stderr.on("data", data => { this.output += data; });
+    this.exited = new Promise(resolve => this.process.on("exit", code => resolve(code)));
+    const note = join(this.root, ".tavrin-running.json");
+    await until("the device to start (" + this.output + ")", () => existsSync(note) && /Open/.test(this.output), 60);
+    this.port = JSON.parse(readFileSync(note, "utf8")).port;
+    this.url = "http://127.0.0.1:" + this.port;
+    return this;
+  }
+  async get(path) {
+    const response = await fetch(this.url + path);
+    return { status: response.status, body: await response.json().catch(() => null) };
+  }
+  async post(path, body, headers = {}) {
+    const response = await fetch(this.url + path, { method: "POST", headers: { "Content-Type": "application/json", ...headers }, body: typeof body === "string" ? body : JSON.stringify(body) });
+    return { status: response.status, body: await response.json().catch(() => null) };
+  }
+  async state() { return (await this.get("/api/state")).body.state; }
+  async log() { return (await this.get("/api/log?after=0")).body.entries; }
+  async springBoardPID() {
+    const started = (await this.log()).filter(entry => /SpringBoard started/.test(entry.message || ""));
+    return Number(/process (\d+)/.exec(started[started.length - 1].message)[1]);
+  }
+  ctl(...words) {
+    const result = spawnSync(sim, ["ctl", "--root", this.root, ...words], { encoding: "utf8" });
+    return { status: result.status, stdout: result.stdout, stderr: result.stderr };
+  }
+  async stop() {
+    if (this.process && this.process.exitCode === null) {
+      this.process.kill("SIGTERM");
+      await this.exited;
+    }
+  }
+  remove() { rmSync(this.root, { recursive: true, force: true }); }
+}

@@ -1,0 +1,127 @@
+// The interactive device's page in the system's Chromium: the screen live,
+// touches from the pointer, the hardware buttons, a recording replayed by
+// `tavrin-sim script`, and the page coming back by itself after a crash.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { existsSync, mkdtempSync, rmSync } from "node:fs";
+import { spawnSync } from "node:child_process";
+import { createRequire } from "node:module";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { Device, sim, until } from "./device.mjs";
+
+const chromiumPath = "/usr/bin/chromium";
+const here = new URL(".", import.meta.url).pathname;
+if (!existsSync(join(here, "node_modules/playwright-core")) || !existsSync(chromiumPath)) {
+  console.log("skipped: needs tests/web/node_modules/playwright-core (scripts/bootstrap) and " + chromiumPath);
+  process.exit(77);
+}
+const { chromium } = createRequire(import.meta.url)("playwright-core");
+
+let device, browser, page, profile;
+before(async () => {
+  device = await new Device().start();
+  profile = mkdtempSync(join(tmpdir(), "tavrin-chromium-"));
+  // A fresh profile folder: Playwright passes it as --user-data-dir.
+  browser = await chromium.launchPersistentContext(profile, {
+    executablePath: chromiumPath,
+    headless: true,
+    args: ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+      "--disable-component-update", "--disable-sync"],
+    viewport: { width: 1300, height: 1100 },
+    acceptDownloads: true,
+  });
+  page = browser.pages()[0] || await browser.newPage();
+  await page.goto(device.url + "/");
+  await page.waitForFunction(() => window.tavrinFrames && window.tavrinFrames() > 0, null, { timeout: 30000 });
+});
+after(async () => {
+  if (browser) await browser.close();
+  await device.stop();
+  device.remove();
+  rmSync(profile, { recursive: true, force: true });
+});
+
+// The page point over a screen point, in the canvas as it is laid out.
+async function pagePoint(x, y) {
+  const box = await page.locator("#screen").boundingBox();
+  return { x: box.x + x * box.width / 390, y: box.y + y * box.height / 844 };
+}
+const centre = frame => [frame[0] + frame[2] / 2, frame[1] + frame[3] / 2];
+
+// Light pixels of the canvas inside a frame of screen points.
+function lightPixels(frame) {
+  return page.evaluate(([x, y, w, h]) => {
+    const canvas = document.getElementById("screen");
+    const scale = canvas.width / 390;
+    const data = canvas.getContext("2d").getImageData(Math.round(x * scale), Math.round(y * scale), Math.round(w * scale), Math.round(h * scale)).data;
+    let light = 0;
+    for (let i = 0; i < data.length; i += 4) if (data[i] + data[i + 1] + data[i + 2] > 600) ++light;
+    return light;
+  }, frame);
+}
+
+test("the page shows the screen live with the time pill", async () => {
+  const state = await device.state();
+  assert.equal(state.pill.identifier, "com.hollowmere.Tavrin.TimePill");
+  assert.ok(await lightPixels(state.pill.frame) > 50, "the pill's text is drawn on the page");
+  assert.match(await page.locator("#description").textContent(), /iOS 14\.0 · 390×844 pt @3x/);
+});
+
+test("a long press on the pill opens the selection mode and a tap chooses a pill", async () => {
+  const state = await device.state();
+  const point = await pagePoint(...centre(state.pill.frame));
+  await page.mouse.move(point.x, point.y);
+  await page.mouse.down();
+  await page.waitForTimeout(900);
+  await page.mouse.up();
+  await until("the selection mode", async () => (await device.state()).container.editing);
+  // The candidates fade in.
+  const editing = await until("the candidates", async () => { const s = await device.state(); return s.container.candidates.length && s; });
+  // Once they have settled.
+  await new Promise(resolve => setTimeout(resolve, 800));
+  const candidates = (await device.state()).container.candidates;
+  const choice = candidates.find(c => c.identifier !== editing.container.primary) || candidates[0];
+  const target = await pagePoint(...centre(choice.frame));
+  await page.mouse.click(target.x, target.y);
+  const chosen = await until("the choice", async () => { const s = await device.state(); return !s.container.editing && s; });
+  assert.equal(chosen.container.primary, choice.identifier);
+});
+
+test("the hardware buttons send their commands and the page shows the answer", async () => {
+  await page.click("#hw-volume-up");
+  await until("the answer to the volume button", async () => /press volume-up/.test(await page.locator("#message").textContent()));
+  await page.click("#side");
+  await until("the lock", async () => (await device.state()).springboard.locked);
+  await page.click("#side");
+  await until("the unlock", async () => !(await device.state()).springboard.locked);
+});
+
+test("a recorded session replays with script to the same state", async () => {
+  // The time pill: its state comes from the clock alone, which the recording carries.
+  assert.equal(device.ctl("config", "activePill", '"com.hollowmere.Tavrin.TimePill"').status, 0);
+  assert.equal(device.ctl("respring").status, 0);
+  await page.click("#record");
+  await until("the recording", async () => /Stop recording/.test(await page.locator("#record").textContent()));
+  const state = await device.state();
+  const point = await pagePoint(...centre(state.pill.frame));
+  await page.mouse.click(point.x, point.y);
+  await page.click("button[data-command=home]");
+  await until("the home command", async () => /✓ home/.test(await page.locator("#message").textContent()));
+  const downloading = page.waitForEvent("download");
+  await page.click("#record");
+  const download = await downloading;
+  const file = join(device.root, "recording.scenario");
+  await download.saveAs(file);
+  const replay = spawnSync(sim, ["script", file], { encoding: "utf8", timeout: 60000 });
+  assert.equal(replay.status, 0, replay.stderr + replay.stdout);
+});
+
+test("the page reconnects by itself when SpringBoard crashes", async () => {
+  const before = await page.evaluate(() => window.tavrinFrames());
+  const pid = await device.springBoardPID();
+  process.kill(pid, "SIGKILL");
+  await until("SpringBoard to come back", async () => (await device.springBoardPID()) !== pid);
+  await page.waitForFunction(n => window.tavrinFrames() > n, before, { timeout: 30000 });
+  assert.match(await page.locator("#status").textContent(), /live/);
+});
