@@ -55,6 +55,7 @@ struct Center {
     std::shared_ptr<std::atomic<bool>> stopListening;
     pid_t owner { 0 };
     int sendFd { -1 };
+    std::shared_ptr<std::function<void(const std::string&)>> monitor;
 };
 
 Center& center()
@@ -118,6 +119,12 @@ private:
     int m_folderFd { -1 };
 };
 
+std::shared_ptr<std::function<void(const std::string&)>> currentMonitor()
+{
+    std::lock_guard lock(center().mutex);
+    return center().monitor;
+}
+
 void deliver(const std::string& name)
 {
     std::vector<Observer> targets;
@@ -172,7 +179,11 @@ void listen(int fd, std::shared_ptr<std::atomic<bool>> stop)
         if (!credentials || credentials->uid != geteuid())
             continue;
         std::string name(buffer, size_t(length));
-        platform::dispatch::async([name] { deliver(name); });
+        platform::dispatch::async([name] {
+            if (auto monitor = currentMonitor())
+                (*monitor)(name);
+            deliver(name);
+        });
     }
 }
 
@@ -255,6 +266,8 @@ void post(const std::string& name)
 {
     if (name.empty() || name.size() > maximumNameLength)
         return;
+    if (auto monitor = currentMonitor())
+        (*monitor)(name);
     bool observedHere = false;
     {
         std::lock_guard lock(center().mutex);
@@ -275,6 +288,14 @@ rt::Ref<rt::Object> observe(const std::string& name, std::function<void(const st
     center().observers.push_back({ token, name, std::move(callback) });
     startListeningLocked();
     return token;
+}
+
+void setMonitor(std::function<void(const std::string& name)> monitor)
+{
+    std::lock_guard lock(center().mutex);
+    center().monitor = monitor ? std::make_shared<std::function<void(const std::string&)>>(std::move(monitor)) : nullptr;
+    if (center().monitor)
+        startListeningLocked();
 }
 
 void cancel(rt::Object* token)

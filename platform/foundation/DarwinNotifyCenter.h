@@ -30,4 +30,11 @@ void post(const std::string& name);
 rt::Ref<rt::Object> observe(const std::string& name, std::function<void(const std::string& name)> callback);
 void cancel(rt::Object* token);
 
+// Calls `monitor` with every name this process posts (on the posting thread)
+// and every name it receives from another process (on the main thread),
+// whoever observes it. Installing one starts listening, so names posted
+// elsewhere reach this process even before anything here observes them. For
+// the simulator's record of the device; null removes it.
+void setMonitor(std::function<void(const std::string& name)> monitor);
+
 }

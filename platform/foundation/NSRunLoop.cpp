@@ -218,6 +218,18 @@ std::optional<double> NSRunLoop::nextFireTime() const
     return m_queue.begin()->first;
 }
 
+std::vector<rt::Ref<NSTimer>> NSRunLoop::scheduledTimers() const
+{
+    std::vector<rt::Ref<NSTimer>> timers;
+    std::lock_guard lock(m_mutex);
+    for (const auto& key : m_queue) {
+        auto it = m_items.find(key.second);
+        if (it != m_items.end() && it->second.timer && it->second.timer->isValid())
+            timers.push_back(it->second.timer);
+    }
+    return timers;
+}
+
 void NSRunLoop::advance(double seconds)
 {
     if (!(seconds > 0))

@@ -86,6 +86,8 @@ public:
     void addCommitObserver(std::function<void()> observer);
     // The due time of the earliest pending item.
     std::optional<double> nextFireTime() const;
+    // The valid timers scheduled on this run loop, soonest first.
+    std::vector<rt::Ref<NSTimer>> scheduledTimers() const;
 
     // Recomputes when the calendar-day change is posted (after the device
     // time zone changed).

@@ -47,6 +47,9 @@ public:
     double timeInterval() const { return m_repeats ? m_interval : 0.0; }
     bool repeats() const { return m_repeats; }
     const Value& userInfo() const { return m_userInfo; }
+    // The target and selector of a timer made with them; null for a block timer.
+    rt::Object* target() const { return m_target.get(); }
+    rt::SEL selector() const { return m_selector; }
     // Fires now without changing the schedule; a one-shot timer is then invalidated.
     void fire();
 

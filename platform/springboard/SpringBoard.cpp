@@ -290,6 +290,11 @@ bool SpringBoard::launchApplication(const std::string& bundleIdentifier)
         return false;
     wakeScreen();
     unlockInterface();
+    // An application already running in front only comes back into view.
+    if (m_frontApplication && m_frontApplication->bundleIdentifier() == bundleIdentifier && m_applicationProcess && m_applicationProcess->isRunning()) {
+        requestStatusBarStyle(m_applicationStyle);
+        return true;
+    }
     closeApplication();
 
     auto process = std::make_unique<platform::ApplicationProcess>();

@@ -18,42 +18,18 @@ RT_DEFINE_CLASS(UIStatusBar_Modern, UIStatusBar_Base) { }
 RT_DEFINE_CLASS(UIStatusBar, UIStatusBar_Base) { }
 RT_DEFINE_CLASS(_UIStatusBar, UIView) { }
 
-RT_DEFINE_CLASS(_UIStatusBarForegroundView, UIView)
-{
-    rt::addMethod(cls, sel_layoutSubviews, &_UIStatusBarForegroundView::layoutSubviews);
-}
 
-RT_DEFINE_CLASS(UIStatusBarForegroundView, UIView)
-{
-    rt::addMethod(cls, sel_layoutSubviews, &UIStatusBarForegroundView::layoutSubviews);
-}
 
-RT_DEFINE_CLASS(_UIStatusBarPillView, UIView)
-{
-    rt::addMethod(cls, sel_layoutSubviews, &_UIStatusBarPillView::layoutSubviews);
-}
-
-RT_DEFINE_CLASS(_UIStatusBarVisualProvider_Split, NSObject)
-{
-    rt::addMethod(cls, sel__updateDataForBatteryCharging, &_UIStatusBarVisualProvider_Split::updateDataForBatteryCharging);
-}
 
 UIStatusBar_Base::~UIStatusBar_Base() = default;
 UIStatusBar_Modern::UIStatusBar_Modern() = default;
 UIStatusBar_Modern::~UIStatusBar_Modern() = default;
 UIStatusBar::~UIStatusBar() = default;
 _UIStatusBar::~_UIStatusBar() = default;
-_UIStatusBarForegroundView::~_UIStatusBarForegroundView() = default;
-UIStatusBarForegroundView::~UIStatusBarForegroundView() = default;
-_UIStatusBarPillView::~_UIStatusBarPillView() = default;
-_UIStatusBarVisualProvider_Split::~_UIStatusBarVisualProvider_Split() = default;
 
 namespace {
 
 constexpr int olderGeneration = 12;
-// The capsule's size, and how far it reaches left of the time.
-constexpr CGSize capsuleSize { 70, 22 };
-constexpr double capsuleLeft = 8;
 
 void placeViewFillingBounds(UIView* view, UIView* parent)
 {
@@ -171,7 +147,7 @@ void UIStatusBar_Base::setCapsuleShown(bool shown)
     }
     m_capsule = create<_UIStatusBarPillView>();
     m_capsule->setBackgroundColor(UIColor::colorWithRed(0.2, 0.78, 0.35, 1).get());
-    m_capsule->layer()->setCornerRadius(capsuleSize.height / 2);
+    m_capsule->layer()->setCornerRadius(_UIStatusBarPillView::callFrame(m_foregroundView->bounds()).size.height / 2);
     m_capsule->setUserInteractionEnabled(false);
     rt::send(m_foregroundView.get(), UIView::sel_addSubview, m_capsule.get());
     rt::send(m_capsule.get(), UIView::sel_setFrame, _UIStatusBarPillView::callFrame(m_foregroundView->bounds()));
@@ -191,30 +167,4 @@ void UIStatusBar_Modern::setBatteryCharging(bool charging)
     rt::send(m_visualProvider.get(), _UIStatusBarVisualProvider_Split::sel__updateDataForBatteryCharging, charging);
     if (m_foregroundView)
         m_foregroundView->setNeedsLayout();
-}
-
-void _UIStatusBarVisualProvider_Split::updateDataForBatteryCharging(bool charging)
-{
-    rt::Ref<UIStatusBar_Base> statusBar = m_statusBar.get();
-    if (!statusBar)
-        return;
-    if (auto* battery = statusBar->item(UIStatusBarItemView::Kind::Battery))
-        battery->setShowsCharging(charging);
-}
-
-void _UIStatusBarForegroundView::layoutSubviews()
-{
-    platform::placeStatusBarItems(this);
-}
-
-void UIStatusBarForegroundView::layoutSubviews()
-{
-    platform::placeStatusBarItems(this);
-}
-
-CGRect _UIStatusBarPillView::callFrame(CGRect foregroundBounds)
-{
-    double height = foregroundBounds.size.height;
-    double middle = height > 30 ? height / 2 + 3 : height / 2;
-    return CGRect { { capsuleLeft, middle - capsuleSize.height / 2 }, capsuleSize };
 }

@@ -16,12 +16,13 @@
 //
 // Everything the system may replace is sent through the runtime. Main thread only.
 
+#include "platform/springboard/StatusBarForegroundView.h"
 #include "platform/springboard/StatusBarItemView.h"
+#include "platform/springboard/_UIStatusBarPillView.h"
+#include "platform/springboard/_UIStatusBarVisualProvider_Split.h"
 #include "platform/uikit/UIView.h"
 
 #include <vector>
-
-class _UIStatusBarVisualProvider_Split;
 
 class UIStatusBar_Base : public UIView {
     RT_DECLARE_CLASS(UIStatusBar_Base)
@@ -98,48 +99,5 @@ public:
     ~_UIStatusBar() override;
 };
 
-class _UIStatusBarForegroundView : public UIView {
-    RT_DECLARE_CLASS(_UIStatusBarForegroundView)
-public:
-    void layoutSubviews();
 
-    _UIStatusBarForegroundView() = default;
-    ~_UIStatusBarForegroundView() override;
-};
 
-class UIStatusBarForegroundView : public UIView {
-    RT_DECLARE_CLASS(UIStatusBarForegroundView)
-public:
-    void layoutSubviews();
-
-    UIStatusBarForegroundView() = default;
-    ~UIStatusBarForegroundView() override;
-};
-
-// The system's capsule, shown during a call or a screen recording.
-class _UIStatusBarPillView : public UIView {
-    RT_DECLARE_CLASS(_UIStatusBarPillView)
-public:
-    // Where the capsule sits in a foreground view of these bounds.
-    static CGRect callFrame(CGRect foregroundBounds);
-    void layoutSubviews() { }
-
-    _UIStatusBarPillView() = default;
-    ~_UIStatusBarPillView() override;
-};
-
-// The split status bar's visual provider: it draws the battery's charging bolt.
-class _UIStatusBarVisualProvider_Split : public NSObject {
-    RT_DECLARE_CLASS(_UIStatusBarVisualProvider_Split)
-public:
-    static inline const rt::Sel<void(bool)> sel__updateDataForBatteryCharging { "_updateDataForBatteryCharging:" };
-
-    void updateDataForBatteryCharging(bool charging);
-
-    _UIStatusBarVisualProvider_Split() = default;
-    ~_UIStatusBarVisualProvider_Split() override;
-
-private:
-    friend class UIStatusBar_Base;
-    rt::Weak<UIStatusBar_Base> m_statusBar;
-};

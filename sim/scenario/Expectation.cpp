@@ -14,6 +14,8 @@ bool parseExpectOperator(const std::string& text, ExpectOperator& op)
         op = ExpectOperator::Approximately;
     else if (text == "contains")
         op = ExpectOperator::Contains;
+    else if (text == "!contains")
+        op = ExpectOperator::NotContains;
     else
         return false;
     return true;
@@ -86,7 +88,20 @@ bool parseStatePath(const std::string& path, std::vector<PathStep>& steps, std::
     return true;
 }
 
-const nlohmann::json* lookUp(const nlohmann::json& state, const std::vector<PathStep>& steps)
+namespace {
+
+// Characters of a UTF-8 string: every byte that does not continue one.
+std::size_t characterCount(const std::string& text)
+{
+    std::size_t count = 0;
+    for (unsigned char c : text)
+        count += (c & 0xC0) != 0x80;
+    return count;
+}
+
+}
+
+const nlohmann::json* lookUp(const nlohmann::json& state, const std::vector<PathStep>& steps, nlohmann::json& made)
 {
     const nlohmann::json* node = &state;
     for (const auto& step : steps) {
@@ -97,6 +112,11 @@ const nlohmann::json* lookUp(const nlohmann::json& state, const std::vector<Path
             continue;
         }
         const auto& key = std::get<std::string>(step);
+        if (key == "length" && (node->is_array() || node->is_string())) {
+            made = node->is_array() ? node->size() : characterCount(node->get_ref<const std::string&>());
+            node = &made;
+            continue;
+        }
         if (node->is_object()) {
             auto it = node->find(key);
             if (it == node->end())
@@ -180,7 +200,8 @@ ExpectationResult evaluate(const Expectation& expectation, const nlohmann::json&
     ExpectationResult result;
     std::vector<PathStep> steps;
     std::string error;
-    const nlohmann::json* found = parseStatePath(expectation.path, steps, error) ? lookUp(state, steps) : nullptr;
+    nlohmann::json made;
+    const nlohmann::json* found = parseStatePath(expectation.path, steps, error) ? lookUp(state, steps, made) : nullptr;
     result.found = found != nullptr;
     result.actual = found ? *found : nlohmann::json();
     const auto& actual = result.actual;
@@ -196,17 +217,21 @@ ExpectationResult evaluate(const Expectation& expectation, const nlohmann::json&
         result.held = jsonApproximatelyEqual(actual, value);
         break;
     case ExpectOperator::Contains:
+    case ExpectOperator::NotContains: {
+        bool contains = false;
         if (actual.is_array()) {
             for (const auto& element : actual) {
                 if (jsonEqual(element, value)) {
-                    result.held = true;
+                    contains = true;
                     break;
                 }
             }
         } else if (actual.is_string() && value.is_string()) {
-            result.held = actual.get<std::string>().find(value.get<std::string>()) != std::string::npos;
+            contains = actual.get<std::string>().find(value.get<std::string>()) != std::string::npos;
         }
+        result.held = expectation.op == ExpectOperator::Contains ? contains : !contains;
         break;
+    }
     }
     return result;
 }

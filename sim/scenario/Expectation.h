@@ -5,8 +5,10 @@
 //
 // Path steps are separated by dots; a step is a key, an array index
 // ("pills.0" or "pills[0]") or a double-quoted key for keys that hold dots
-// (config."com.example.key"). A path that runs through null, past the end of
-// an array or into a missing key reads as null, and the report says so.
+// (config."com.example.key"). The step `length` of an array or a string is
+// its number of elements or characters (an object's own "length" key comes
+// first). A path that runs through null, past the end of an array or into a
+// missing key reads as null, and the report says so.
 
 #include <nlohmann/json.hpp>
 
@@ -16,7 +18,7 @@
 
 namespace sim {
 
-enum class ExpectOperator { Equal, NotEqual, Approximately, Contains };
+enum class ExpectOperator { Equal, NotEqual, Approximately, Contains, NotContains };
 
 // Numbers compared with ~= may differ by this much.
 inline constexpr double approximateTolerance = 0.001;
@@ -40,8 +42,9 @@ using PathStep = std::variant<std::string, std::size_t>;
 bool parseStatePath(const std::string& path, std::vector<PathStep>& steps, std::string& error);
 bool parseExpectOperator(const std::string& text, ExpectOperator& op);
 
-// The value at a path, or null when the path leads nowhere.
-const nlohmann::json* lookUp(const nlohmann::json& state, const std::vector<PathStep>& steps);
+// The value at a path, or null when the path leads nowhere. A value the
+// path makes (a length) is kept in `made`.
+const nlohmann::json* lookUp(const nlohmann::json& state, const std::vector<PathStep>& steps, nlohmann::json& made);
 
 ExpectationResult evaluate(const Expectation&, const nlohmann::json& state);
 

@@ -3,7 +3,8 @@
 // The control channel between the device supervisor and SpringBoard: one
 // JSON request a line, one JSON response a line, in order.
 //
-// Requests ("cmd" and its arguments):
+// Requests are {"cmd": KIND, arguments…}; the kinds are a table
+// (ControlRequests.h), among them:
 //   {"cmd":"state"}                                  -> {"ok":true,"time":T,"state":{...}}
 //   {"cmd":"advance","seconds":S}                    runs the clock forward
 //   {"cmd":"idle"}                                   runs what is due now
@@ -38,7 +39,6 @@ public:
     void serveReal(int inputFD, int outputFD);
 
 private:
-    nlohmann::json handleRequest(const nlohmann::json& request, bool& quit);
     std::string m_os;
 };
 

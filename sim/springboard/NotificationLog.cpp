@@ -5,6 +5,7 @@
 #include "sim/state/PropertyListJson.h"
 
 #include <mutex>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -63,6 +64,15 @@ void clearNotificationLog()
 {
     std::lock_guard lock(s_mutex);
     s_entries.clear();
+}
+
+void noteNotificationRound(long long round)
+{
+    static std::optional<long long> s_round;
+    std::lock_guard lock(s_mutex);
+    if (s_round && *s_round != round)
+        s_entries.clear();
+    s_round = round;
 }
 
 json postedNotificationNames()

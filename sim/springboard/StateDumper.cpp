@@ -1,6 +1,8 @@
 #include "sim/springboard/StateDumper.h"
 #include "sim/springboard/WeatherState.h"
 
+#include "sim/springboard/DarwinLog.h"
+#include "sim/springboard/PillState.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DeviceRoot.h"
 #include "platform/foundation/DeviceLocale.h"
@@ -126,7 +128,7 @@ ContainerParts dumpContainer(rt::Object* container)
     if (view) {
         CGAffineTransform transform = view->transform();
         state["view"] = { { "frame", rectJson(screenFrame(view)) }, { "hidden", view->isHidden() },
-            { "rotation", std::atan2(transform.b, transform.a) } };
+            { "rotation", std::atan2(transform.b, transform.a) }, { "backgroundColor", colorState(view->backgroundColor()) } };
     } else {
         state["view"] = nullptr;
     }
@@ -143,6 +145,7 @@ ContainerParts dumpContainer(rt::Object* container)
             if (parts.pill.is_null()) {
                 parts.pill = { { "identifier", *identifier }, { "texts", viewTexts(subview.get()) },
                     { "frame", rectJson(screenFrame(subview.get())) }, { "hidden", !isShown(subview.get()) } };
+                addPillDetails(parts.pill, subview.get());
             }
         }
     } else {
@@ -155,7 +158,8 @@ ContainerParts dumpContainer(rt::Object* container)
             if (subview.get() == containerView || subview.get() == platterView || !isShown(subview.get()))
                 continue;
             if (auto identifier = pillIdentifier(subview.get()))
-                state["candidates"].push_back({ { "identifier", *identifier }, { "frame", rectJson(screenFrame(subview.get())) } });
+                state["candidates"].push_back({ { "identifier", *identifier }, { "frame", rectJson(screenFrame(subview.get())) },
+                    { "backdrop", backdropState(subview.get()) } });
         }
     }
 
@@ -203,6 +207,8 @@ json dumpDeviceState(const DeviceDescription& device)
         sounds.push_back(sound);
     state["sounds"] = std::move(sounds);
     state["weatherPlatters"] = weatherPlattersState();
+    state["darwin"] = darwinLog();
+    state["timers"] = timersState();
 
     if (auto* springBoard = SpringBoard::sharedApplication()) {
         auto front = springBoard->accessibilityFrontMostApplication();

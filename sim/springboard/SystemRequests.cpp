@@ -53,7 +53,6 @@ std::optional<double> number(const json& request, const char* key)
 std::optional<json> handleSystemRequest(const std::string& command, const json& request)
 {
     SpringBoard* springBoard = SpringBoard::sharedApplication();
-    auto needsFlag = [&](const char* key) -> std::optional<bool> { return flag(request, key); };
 
     if (command == "mark") {
         clearNotificationLog();
@@ -91,7 +90,7 @@ std::optional<json> handleSystemRequest(const std::string& command, const json& 
         return ok();
     }
     if (command == "control-center" || command == "capsule" || command == "edit-icons") {
-        auto on = needsFlag("on");
+        auto on = flag(request, "on");
         if (!on)
             return fail(command + " needs on or off");
         if (springBoard) {
@@ -106,7 +105,7 @@ std::optional<json> handleSystemRequest(const std::string& command, const json& 
     }
     if (command == "overlay") {
         auto service = text(request, "service");
-        auto on = needsFlag("on");
+        auto on = flag(request, "on");
         if (!service || !on)
             return fail("overlay needs a service and on or off");
         if (springBoard) {

@@ -14,6 +14,7 @@
 #include "sim/scenario/Numbers.h"
 #include "sim/springboard/ControlServer.h"
 #include "sim/springboard/NotificationLog.h"
+#include "sim/springboard/DarwinLog.h"
 #include "sim/springboard/SpringBoardOptions.h"
 #include "sim/springboard/TweakLoader.h"
 
@@ -80,6 +81,7 @@ int main(int argc, char** argv)
         runLoop->useRealClock();
 
     sim::startNotificationLog();
+    sim::startDarwinLog();
     SpringBoard* springBoard = SpringBoard::launch();
     // Applications run on a device of the same description.
     springBoard->setApplicationLaunchArguments({ "--device-root", options.deviceRoot, "--os", device.os, "--width", sim::formatNumber(device.width),

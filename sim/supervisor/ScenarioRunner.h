@@ -1,36 +1,18 @@
 #pragma once
 
 // Runs a scenario (docs/SCENARIOS.md) as the supervisor of one simulated
-// device: a fresh root with the product installed, a SpringBoard process on
-// the manual clock, commands turned into files, touches, clock moves and
-// state queries, and the device restarted whenever its restart program asks.
+// device: the whole file is checked against the command table first, then a
+// fresh device is made and each command executed in turn (see
+// ScenarioContext.h for what commands act on, CommandTable.h for the table).
 
-#include "sim/scenario/DeviceConfiguration.h"
-#include "sim/scenario/Script.h"
-#include "sim/supervisor/SimulatedDevice.h"
-#include "sim/supervisor/SpringBoardProcess.h"
+#include "sim/scenario/CommandTable.h"
+#include "sim/supervisor/ScenarioContext.h"
 
 #include <filesystem>
 #include <iosfwd>
-#include <optional>
 #include <string>
-#include <vector>
 
 namespace sim {
-
-enum class ScenarioStatus : int {
-    Passed = 0,
-    ExpectationFailed = 1,
-    ScriptError = 2,
-    DeviceFailed = 3,
-};
-
-struct ScenarioPaths {
-    // The build's device image folder, and any further images laid over it.
-    std::vector<std::filesystem::path> deviceImages;
-    std::filesystem::path springBoardProgram;
-    std::filesystem::path restartProgram;    // sbreload
-};
 
 class ScenarioRunner {
 public:
@@ -41,35 +23,9 @@ public:
     ScenarioStatus run(const std::string& source, const std::string& name, const std::filesystem::path& folder);
 
 private:
-    ScenarioStatus execute(const Command&);
-    ScenarioStatus scriptError(const Command&, const std::string& message);
-    ScenarioStatus deviceFailure(const Command&, const std::string& message);
-
-    bool editBlacklist(const Command&);
-    bool boot(std::string& error);
-    bool startSpringBoard(std::string& error);
-    bool request(const nlohmann::json& request, std::string& error);
-    bool state(nlohmann::json& state, std::string& error);
-    // Touches at screen points; `hold` seconds pass between down and up.
-    bool tap(double x, double y, double hold, std::string& error);
-    bool drag(double x, double y, double dx, double dy, std::string& error);
-    nlohmann::json offlineState() const;
-    double currentTime() const;
-
     ScenarioPaths m_paths;
     std::ostream& m_out;
     std::ostream& m_err;
-    std::string m_name;
-    std::filesystem::path m_folder;
-
-    DeviceConfiguration m_configuration;
-    SimulatedDevice m_device;
-    SpringBoardProcess m_springBoard;
-    bool m_booted { false };
-    // The device clock: seconds since 1970 once booted; before boot, the
-    // advances made so far on top of the configured start.
-    double m_time { 0 };
-    double m_advanceBeforeBoot { 0 };
 };
 
 }

@@ -113,6 +113,29 @@ TEST_F(DarwinNotify, ThePostingProcessGetsItsOwnPostsLaterOnItsRunLoop)
     EXPECT_EQ(received.size(), 1u);
 }
 
+// The monitor sees this process's posts at once and other processes' posts
+// on the main run loop, whether anything here observes them or not.
+TEST_F(DarwinNotify, TheMonitorSeesEveryPostObservedOrNot)
+{
+    TemporaryDeviceRoot device;
+    tavrin::test::installHelper(device, "/var/bin/helper");
+    std::vector<std::string> seen;
+    platform::notify::setMonitor([&](const std::string& name) {
+        seen.push_back(name);
+        if (name == "from/elsewhere")
+            m_loop->stop();
+    });
+    platform::notify::post("from/here");
+    EXPECT_EQ(seen, std::vector<std::string> { "from/here" });
+    ASSERT_EQ(postFromAnotherProcess(device.root(), "from/elsewhere"), 0);
+    runUntilDelivered();
+    EXPECT_EQ(seen, (std::vector<std::string> { "from/here", "from/elsewhere" }));
+
+    platform::notify::setMonitor(nullptr);
+    platform::notify::post("after");
+    EXPECT_EQ(seen.size(), 2u);
+}
+
 TEST_F(DarwinNotify, SocketsOfProcessesThatAreGoneAreRemoved)
 {
     TemporaryDeviceRoot device;

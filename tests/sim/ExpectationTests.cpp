@@ -17,7 +17,9 @@ const json state = json::parse(R"({
         "candidates": [{ "identifier": "x", "frame": [18.667, 42, 61.667, 21.333] }]
     },
     "pill": null,
-    "sounds": []
+    "sounds": [],
+    "city": "Z\u00fcrich",
+    "counts": { "length": 7 }
 })");
 
 bool holds(const std::string& path, ExpectOperator op, const json& value)
@@ -64,6 +66,20 @@ TEST(ScenarioExpectation, OperatorsCompareAsDocumented)
         { "sounds", ExpectOperator::Contains, 1519, false },
         { "pill", ExpectOperator::Contains, "x", false },
         { "container.candidates", ExpectOperator::Contains, json::parse(R"({"frame":[18.667,42,61.667,21.333],"identifier":"x"})"), true },
+        { "modules", ExpectOperator::NotContains, "com.hollowmere.Tavrin.TimePill", false },
+        { "modules", ExpectOperator::NotContains, "com.hollowmere.Tavrin.Time", true },
+        { "config.activePill", ExpectOperator::NotContains, "DatePill", false },
+        { "pill", ExpectOperator::NotContains, "x", true },
+        // length: elements of an array, characters (not bytes) of a string;
+        // an object's own key of that name wins, other objects have none.
+        { "modules.length", ExpectOperator::Equal, 2, true },
+        { "sounds.length", ExpectOperator::Equal, 0, true },
+        { "city.length", ExpectOperator::Equal, 6, true },
+        { "container.candidates[0].identifier.length", ExpectOperator::Equal, 1, true },
+        { "counts.length", ExpectOperator::Equal, 7, true },
+        { "config.length", ExpectOperator::Equal, nullptr, true },
+        { "pill.length", ExpectOperator::Equal, nullptr, true },
+        { "modules.length.0", ExpectOperator::Equal, nullptr, true },
     };
     for (const auto& c : cases)
         EXPECT_EQ(holds(c.path, c.op, c.value), c.held) << c.path << " " << c.value.dump();

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-using sim::CommandKind;
 using sim::Script;
 using sim::ScriptError;
 
@@ -71,37 +70,39 @@ TEST(ScenarioScript, ParsesEveryCommandAndSkipsCommentsAndBlankLines)
         "snapshot out/boot.png\n");
     const auto& commands = script.commands();
     ASSERT_EQ(commands.size(), 24u);
-    EXPECT_EQ(commands[0].kind, CommandKind::Device);
+    auto words = [&](std::size_t i) { return std::string(commands[i].definition->entry.words); };
+    EXPECT_EQ(words(0), "device");
     EXPECT_EQ(commands[0].line, 3);
-    EXPECT_EQ(commands[0].device.size(), 8u);
-    EXPECT_EQ(commands[0].device[7].second, "2024-12-31T23:59:59.5");
-    EXPECT_TRUE(commands[1].value->is_number_float());
-    EXPECT_EQ(*commands[2].value, false);
-    EXPECT_EQ(*commands[3].value, -1);
-    EXPECT_TRUE(commands[3].value->is_number_integer());
-    EXPECT_EQ(*commands[4].value, "#FF8000");
-    EXPECT_FALSE(commands[5].value.has_value());
-    EXPECT_EQ(commands[6].kind, CommandKind::Config);
-    EXPECT_EQ(commands[7].path, "prefs dir/settings.plist");
-    EXPECT_DOUBLE_EQ(commands[8].seconds, 0.25);
-    EXPECT_EQ(commands[10].kind, CommandKind::TapPoint);
-    EXPECT_DOUBLE_EQ(commands[10].y, 20.5);
+    EXPECT_EQ(commands[0].arguments["settings"].size(), 8u);
+    EXPECT_EQ(commands[0].arguments["settings"][7], nlohmann::json({ "now", "2024-12-31T23:59:59.5" }));
+    EXPECT_TRUE(commands[1].arguments["value"].is_number_float());
+    EXPECT_EQ(commands[2].arguments["value"], false);
+    EXPECT_EQ(commands[3].arguments["value"], -1);
+    EXPECT_TRUE(commands[3].arguments["value"].is_number_integer());
+    EXPECT_EQ(commands[4].arguments["value"], "#FF8000");
+    EXPECT_TRUE(commands[5].arguments["value"].is_null());
+    EXPECT_EQ(words(6), "config");
+    EXPECT_EQ(commands[7].arguments["path"], "prefs dir/settings.plist");
+    EXPECT_DOUBLE_EQ(commands[8].arguments["seconds"].get<double>(), 0.25);
+    EXPECT_EQ(words(10), "tap");
+    EXPECT_DOUBLE_EQ(commands[10].arguments["y"].get<double>(), 20.5);
     EXPECT_EQ(commands[10].line, 14);
-    EXPECT_EQ(commands[11].kind, CommandKind::TapPill);
-    EXPECT_EQ(commands[12].kind, CommandKind::LongPressPill);
-    EXPECT_EQ(commands[13].kind, CommandKind::SwipeLeftPill);
-    EXPECT_EQ(commands[14].kind, CommandKind::SwipeUp);
-    EXPECT_EQ(commands[15].identifier, "com.hollowmere.Tavrin.DatePill");
-    EXPECT_EQ(commands[16].orientation, 3);
-    EXPECT_EQ(commands[20].kind, CommandKind::Respring);
-    EXPECT_EQ(commands[21].expectation.value, nlohmann::json({ 0, 0, 390, 844 }));
-    EXPECT_EQ(commands[23].path, "out/boot.png");
+    EXPECT_EQ(words(11), "tap pill");
+    EXPECT_EQ(words(12), "longpress pill");
+    EXPECT_DOUBLE_EQ(commands[12].arguments["seconds"].get<double>(), 0.5);
+    EXPECT_EQ(words(13), "swipe left pill");
+    EXPECT_EQ(words(14), "swipe up");
+    EXPECT_EQ(commands[15].arguments["id"], "com.hollowmere.Tavrin.DatePill");
+    EXPECT_EQ(commands[16].arguments["n"], 3);
+    EXPECT_EQ(words(20), "respring");
+    EXPECT_EQ(commands[21].arguments["value"], nlohmann::json({ 0, 0, 390, 844 }));
+    EXPECT_EQ(commands[23].arguments["file"], "out/boot.png");
 }
 
 TEST(ScenarioScript, ReportsTheFirstBadLineWithItsNumber)
 {
     struct Case {
-        const char* source;
+        std::string source;
         int line;
         const char* message;
     };
@@ -135,6 +136,16 @@ TEST(ScenarioScript, ReportsTheFirstBadLineWithItsNumber)
         { "boot\nrotate 5\n", 2, "N must be 1" },
         { "boot\nrotate 1.0\n", 2, "N must be 1" },
         { "boot\nlongpress\n", 2, "usage: longpress pill" },
+        { "boot\nlongpress pill -1\n", 2, "SECONDS must lie between 0 and" },
+        { "boot\nlongpress pill soon\n", 2, "SECONDS must be a number" },
+        { "boot\nlongpress pill 1 2\n", 2, "usage: longpress pill [SECONDS]" },
+        { "post x\n", 1, "needs a running device" },
+        { "boot\npost \"\"\n", 2, "empty notification name" },
+        { "boot\ndarwin-post\n", 2, "usage: darwin-post NAME" },
+        { "boot\ndarwin-post " + std::string(1025, 'n') + "\n", 2, "longer than 1024 bytes" },
+        { "config-file\n", 1, "usage: config-file PATH" },
+        { "config-file \"\"\n", 1, "empty path" },
+        { "expect pill !has 1\n", 1, "OP must be ==, !=, ~=, contains or !contains" },
         { "boot\nswipe right pill\n", 2, "usage: swipe left pill" },
         { "boot\nswipe up 1\n", 2, "usage: swipe up X Y" },
         { "boot\nlock now\n", 2, "usage: lock" },
@@ -156,10 +167,10 @@ TEST(ScenarioScript, ReportsTheFirstBadLineWithItsNumber)
 TEST(ScenarioScript, ExpectTakesTheRestOfTheLineAsItsValue)
 {
     auto script = parsed("expect config == {\"activePill\": \"a b\", \"n\": [1, 2]}   \nexpect pill.texts contains \"9:05\"\n");
-    const auto& first = script.commands()[0].expectation;
-    EXPECT_EQ(first.value["activePill"], "a b");
-    EXPECT_EQ(first.valueText, "{\"activePill\": \"a b\", \"n\": [1, 2]}");
-    EXPECT_EQ(script.commands()[1].expectation.value, "9:05");
+    const auto& first = script.commands()[0].arguments;
+    EXPECT_EQ(first["value"]["activePill"], "a b");
+    EXPECT_EQ(first["valueText"], "{\"activePill\": \"a b\", \"n\": [1, 2]}");
+    EXPECT_EQ(script.commands()[1].arguments["value"], "9:05");
 }
 
 TEST(ScenarioScript, HostileLinesAreErrorsNotCrashes)

@@ -1,0 +1,105 @@
+// The control channel's basic requests: state, idle, advance, touch, rotate,
+// lock, unlock, home, snapshot and quit.
+
+#include "platform/foundation/NSRunLoop.h"
+#include "platform/springboard/SpringBoard.h"
+#include "platform/uikit/ScreenRenderer.h"
+#include "platform/uikit/TouchInput.h"
+#include "sim/springboard/ControlRequests.h"
+#include "sim/springboard/StateDumper.h"
+
+#include <cmath>
+
+namespace sim {
+
+namespace {
+
+using nlohmann::json;
+
+const ControlRequestRegistration stateRequest { "state", [](const json&, ControlRequestContext& context) {
+    runUntilIdle();
+    return requestDone({ { "state", dumpDeviceState({ context.os }) } });
+} };
+
+const ControlRequestRegistration idleRequest { "idle", [](const json&, ControlRequestContext&) {
+    runUntilIdle();
+    return requestDone();
+} };
+
+const ControlRequestRegistration advanceRequest { "advance", [](const json& request, ControlRequestContext&) {
+    double seconds = 0;
+    if (!requestNumber(request, "seconds", seconds) || seconds < 0)
+        return requestFailed("advance needs a number of seconds, 0 or more");
+    NSRunLoop::mainRunLoop()->advance(seconds);
+    runUntilIdle();
+    return requestDone();
+} };
+
+const ControlRequestRegistration touchRequest { "touch", [](const json& request, ControlRequestContext&) {
+    double x = 0, y = 0;
+    std::string phase;
+    requestString(request, "phase", phase);
+    if (!requestNumber(request, "x", x) || !requestNumber(request, "y", y))
+        return requestFailed("touch needs x and y");
+    CGPoint point { x, y };
+    if (phase == "down")
+        platform::touchDown(point);
+    else if (phase == "move")
+        platform::touchMove(point);
+    else if (phase == "up")
+        platform::touchUp(point);
+    else
+        return requestFailed("touch phase is down, move or up");
+    runUntilIdle();
+    return requestDone();
+} };
+
+const ControlRequestRegistration rotateRequest { "rotate", [](const json& request, ControlRequestContext&) {
+    double orientation = 0;
+    if (!requestNumber(request, "orientation", orientation) || orientation < 1 || orientation > 4 || orientation != std::floor(orientation))
+        return requestFailed("rotate needs an orientation from 1 to 4");
+    if (auto* springBoard = SpringBoard::sharedApplication())
+        springBoard->rotateToInterfaceOrientation(static_cast<long>(orientation));
+    runUntilIdle();
+    return requestDone();
+} };
+
+const ControlRequestRegistration lockRequest { "lock", [](const json&, ControlRequestContext&) {
+    if (auto* springBoard = SpringBoard::sharedApplication())
+        springBoard->lockDevice();
+    runUntilIdle();
+    return requestDone();
+} };
+
+const ControlRequestRegistration unlockRequest { "unlock", [](const json&, ControlRequestContext&) {
+    if (auto* springBoard = SpringBoard::sharedApplication())
+        springBoard->unlockDevice();
+    runUntilIdle();
+    return requestDone();
+} };
+
+const ControlRequestRegistration homeRequest { "home", [](const json&, ControlRequestContext&) {
+    if (auto* springBoard = SpringBoard::sharedApplication())
+        springBoard->pressHomeButton();
+    runUntilIdle();
+    return requestDone();
+} };
+
+const ControlRequestRegistration snapshotRequest { "snapshot", [](const json& request, ControlRequestContext&) {
+    std::string path;
+    if (!requestString(request, "path", path) || path.empty())
+        return requestFailed("snapshot needs a path");
+    runUntilIdle();
+    if (!platform::writeScreenPNG(path))
+        return requestFailed("cannot write " + path);
+    return requestDone();
+} };
+
+const ControlRequestRegistration quitRequest { "quit", [](const json&, ControlRequestContext& context) {
+    context.quit = true;
+    return requestDone();
+} };
+
+}
+
+}

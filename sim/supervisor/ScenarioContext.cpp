@@ -1,0 +1,226 @@
+#include "sim/supervisor/ScenarioContext.h"
+
+#include "sim/scenario/DeviceFiles.h"
+#include "sim/scenario/LocalTime.h"
+#include "sim/scenario/Numbers.h"
+#include "sim/state/PropertyListJson.h"
+
+#include <ostream>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace sim {
+
+namespace {
+
+// The distance of a drag is split into this many moves of the finger.
+constexpr int dragSteps = 5;
+
+}
+
+ScenarioContext::ScenarioContext(const ScenarioPaths& paths, std::ostream& out, std::ostream& err, std::string name, fs::path folder)
+    : m_paths(paths)
+    , m_out(out)
+    , m_err(err)
+    , m_name(std::move(name))
+    , m_folder(std::move(folder))
+{
+}
+
+ScenarioContext::~ScenarioContext()
+{
+    shutDown();
+}
+
+bool ScenarioContext::createDevice()
+{
+    std::error_code code;
+    for (const auto& image : m_paths.deviceImages) {
+        if (!fs::is_directory(image, code))
+            m_err << "tavrin-sim: no device image at " << image.string() << "; the device runs without it\n";
+    }
+    std::string message;
+    if (!m_device.create(m_paths.deviceImages, m_paths.restartProgram, message)) {
+        m_err << m_name << ": device failure: " << message << "\n";
+        return false;
+    }
+    return true;
+}
+
+ScenarioStatus ScenarioContext::run(const Command& command)
+{
+    m_command = &command;
+    if (!command.definition->entry.observes)
+        ++m_round;
+    ScenarioStatus status;
+    try {
+        status = command.definition->entry.execute(*this, command.arguments);
+    } catch (const std::exception& exception) {
+        // Only an answer of SpringBoard's that is not what it should be gets here.
+        status = deviceFailure(std::string("unexpected answer from SpringBoard: ") + exception.what());
+    }
+    if (status != ScenarioStatus::Passed)
+        return status;
+    // The restart program may have asked for a new SpringBoard meanwhile.
+    std::string message;
+    if (m_booted && m_device.takeRestartRequest() && !startSpringBoard(message))
+        return deviceFailure(message);
+    return status;
+}
+
+void ScenarioContext::shutDown()
+{
+    m_springBoard.kill();
+}
+
+ScenarioStatus ScenarioContext::scriptError(const std::string& message)
+{
+    m_err << m_name << ":" << m_command->line << ": error: " << message << "\n    " << m_command->text << "\n";
+    return ScenarioStatus::ScriptError;
+}
+
+ScenarioStatus ScenarioContext::deviceFailure(const std::string& message)
+{
+    m_err << m_name << ":" << m_command->line << ": device failure: " << message << "\n    " << m_command->text << "\n";
+    m_springBoard.kill();
+    return ScenarioStatus::DeviceFailed;
+}
+
+ScenarioStatus ScenarioContext::expectationFailed(const std::string& details)
+{
+    m_err << m_name << ":" << m_command->line << ": expectation failed: " << m_command->text << "\n" << details;
+    return ScenarioStatus::ExpectationFailed;
+}
+
+fs::path ScenarioContext::inputPath(const std::string& path) const
+{
+    return fs::path(path).is_absolute() ? fs::path(path) : m_folder / path;
+}
+
+double ScenarioContext::currentTime() const
+{
+    if (m_booted)
+        return m_time;
+    LocalDateTime local;
+    parseLocalDateTime(m_configuration.now, local);
+    return secondsSince1970(local, m_configuration.timezone) + m_advanceBeforeBoot;
+}
+
+bool ScenarioContext::startSpringBoard(std::string& error)
+{
+    const auto& c = m_configuration;
+    std::vector<std::string> arguments {
+        "--device-root", m_device.root().string(),
+        "--os", c.os,
+        "--width", formatNumber(c.width),
+        "--height", formatNumber(c.height),
+        "--scale", formatNumber(c.scale),
+        "--idiom", c.idiom,
+        "--locale", c.locale,
+        "--timezone", c.timezone,
+        "--time", formatNumber(m_time),
+        "--clock", "manual",
+    };
+    std::vector<std::string> environment {
+        "TAVRIN_DEVICE_ROOT=" + m_device.root().string(),
+        "TAVRIN_OS_VERSION=" + c.os,
+        "TAVRIN_BUNDLE_IDENTIFIER=com.apple.springboard",
+        "TAVRIN_LOCALE=" + c.locale,
+        "TAVRIN_TIMEZONE=" + c.timezone,
+    };
+    // A restart is a fresh process at the current time; the old one goes first.
+    m_springBoard.kill();
+    if (!m_springBoard.start(m_paths.springBoardProgram.string(), arguments, environment, error))
+        return false;
+    ++m_springBoardStarts;
+    // The new process learns the round it starts in, so what it posted while
+    // starting counts to the command that started it.
+    return request({ { "cmd", "idle" } }, error);
+}
+
+bool ScenarioContext::boot(std::string& error)
+{
+    m_time = currentTime();
+    m_booted = true;
+    return startSpringBoard(error);
+}
+
+bool ScenarioContext::request(const json& message, json& response, std::string& error)
+{
+    json stamped = message;
+    stamped["round"] = m_round;
+    if (!m_springBoard.request(stamped, response, error))
+        return false;
+    if (auto it = response.find("time"); it != response.end() && it->is_number())
+        m_time = it->get<double>();
+    return true;
+}
+
+bool ScenarioContext::request(const json& message, std::string& error)
+{
+    json response;
+    return request(message, response, error);
+}
+
+ScenarioStatus ScenarioContext::send(const json& message)
+{
+    std::string error;
+    return request(message, error) ? ScenarioStatus::Passed : deviceFailure(error);
+}
+
+bool ScenarioContext::state(json& result, std::string& error)
+{
+    if (!m_booted) {
+        result = offlineState();
+        return true;
+    }
+    json response;
+    if (!request({ { "cmd", "state" } }, response, error))
+        return false;
+    result = response.value("state", json::object());
+    result["springboard"]["starts"] = m_springBoardStarts;
+    return true;
+}
+
+json ScenarioContext::offlineState() const
+{
+    double time = currentTime();
+    return {
+        { "now", formatLocalDateTime(time, m_configuration.timezone) },
+        { "time", time },
+        { "os", m_configuration.os },
+        { "screen", { { "width", m_configuration.width }, { "height", m_configuration.height }, { "scale", m_configuration.scale } } },
+        { "modules", json::array() },
+        { "config", propertyListFileAsJson(m_device.hostPath(configSystemPath).string()) },
+        { "container", nullptr },
+        { "pill", nullptr },
+        { "platter", nullptr },
+        { "sounds", json::array() },
+        { "darwin", json::array() },
+        { "springboard", { { "starts", m_springBoardStarts } } },
+    };
+}
+
+bool ScenarioContext::tap(double x, double y, double hold, std::string& error)
+{
+    if (!request({ { "cmd", "touch" }, { "phase", "down" }, { "x", x }, { "y", y } }, error))
+        return false;
+    if (hold > 0 && !request({ { "cmd", "advance" }, { "seconds", hold } }, error))
+        return false;
+    return request({ { "cmd", "touch" }, { "phase", "up" }, { "x", x }, { "y", y } }, error);
+}
+
+bool ScenarioContext::drag(double x, double y, double dx, double dy, std::string& error)
+{
+    if (!request({ { "cmd", "touch" }, { "phase", "down" }, { "x", x }, { "y", y } }, error))
+        return false;
+    for (int step = 1; step <= dragSteps; ++step) {
+        double t = double(step) / dragSteps;
+        if (!request({ { "cmd", "touch" }, { "phase", "move" }, { "x", x + dx * t }, { "y", y + dy * t } }, error))
+            return false;
+    }
+    return request({ { "cmd", "touch" }, { "phase", "up" }, { "x", x + dx }, { "y", y + dy } }, error);
+}
+
+}

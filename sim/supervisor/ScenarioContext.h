@@ -1,0 +1,109 @@
+#pragma once
+
+// What a scenario command acts on (CommandTable.h): the device's folder and
+// description, the SpringBoard process and its control channel, the clock,
+// and the reports of the command being run. One context lives for one run
+// of a scenario; commands run one after another on the supervisor's thread.
+
+#include "sim/scenario/CommandTable.h"
+#include "sim/scenario/DeviceConfiguration.h"
+#include "sim/scenario/Script.h"
+#include "sim/supervisor/SimulatedDevice.h"
+#include "sim/supervisor/SpringBoardProcess.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+struct ScenarioPaths {
+    // The build's device image folder, and any further images laid over it.
+    std::vector<std::filesystem::path> deviceImages;
+    std::filesystem::path springBoardProgram;
+    std::filesystem::path restartProgram;    // sbreload
+};
+
+class ScenarioContext {
+public:
+    ScenarioContext(const ScenarioPaths& paths, std::ostream& out, std::ostream& err, std::string name, std::filesystem::path folder);
+    ~ScenarioContext();
+    ScenarioContext(const ScenarioContext&) = delete;
+    ScenarioContext& operator=(const ScenarioContext&) = delete;
+
+    // Creates the device's folder; false with the failure reported.
+    bool createDevice();
+    // Runs one command; then restarts SpringBoard if its restart program asked.
+    ScenarioStatus run(const Command&);
+    void shutDown();
+
+    // --- Results of the command being run ---
+    ScenarioStatus passed() const { return ScenarioStatus::Passed; }
+    // Exit 2 with the line: the scenario asked for something that cannot be.
+    ScenarioStatus scriptError(const std::string& message);
+    // Exit 3 with the line: the device failed; SpringBoard is killed.
+    ScenarioStatus deviceFailure(const std::string& message);
+    // Exit 1: prints the failing line, then `details` (lines of "  key: value").
+    ScenarioStatus expectationFailed(const std::string& details);
+    const Command& command() const { return *m_command; }
+
+    // --- The device ---
+    DeviceConfiguration& configuration() { return m_configuration; }
+    SimulatedDevice& device() { return m_device; }
+    bool booted() const { return m_booted; }
+    // An input file named by the scenario: relative to the scenario's folder.
+    std::filesystem::path inputPath(const std::string& path) const;
+    std::ostream& out() { return m_out; }
+
+    // The device time in seconds since 1970 (before boot: the configured
+    // start plus the advances so far).
+    double currentTime() const;
+    void advanceBeforeBoot(double seconds) { m_advanceBeforeBoot += seconds; }
+
+    // --- SpringBoard ---
+    bool boot(std::string& error);
+    // A fresh SpringBoard at the current time, the old one killed.
+    bool startSpringBoard(std::string& error);
+    bool springBoardRunning() const { return m_springBoard.isRunning(); }
+    // One request of the control channel (sim/springboard/ControlRequests.h);
+    // false with SpringBoard's error or the channel's.
+    bool request(const nlohmann::json& request, std::string& error);
+    bool request(const nlohmann::json& request, nlohmann::json& response, std::string& error);
+    // A request whose failure is a device failure: the usual last step of a command.
+    ScenarioStatus send(const nlohmann::json& request);
+    // The state of docs/SCENARIOS.md (before boot: the device's description).
+    bool state(nlohmann::json& state, std::string& error);
+
+    // Touches at screen points; `hold` seconds pass between down and up.
+    bool tap(double x, double y, double hold, std::string& error);
+    bool drag(double x, double y, double dx, double dy, std::string& error);
+
+private:
+    nlohmann::json offlineState() const;
+
+    const ScenarioPaths& m_paths;
+    std::ostream& m_out;
+    std::ostream& m_err;
+    std::string m_name;
+    std::filesystem::path m_folder;
+    const Command* m_command { nullptr };
+
+    DeviceConfiguration m_configuration;
+    SimulatedDevice m_device;
+    SpringBoardProcess m_springBoard;
+    bool m_booted { false };
+    // SpringBoard processes started since the device was made.
+    int m_springBoardStarts { 0 };
+    // Counts the commands that act on the device; SpringBoard starts a new
+    // `darwin` list whenever a request carries a new round.
+    long long m_round { 0 };
+    // The device clock: seconds since 1970 once booted; before boot, the
+    // advances made so far on top of the configured start.
+    double m_time { 0 };
+    double m_advanceBeforeBoot { 0 };
+};
+
+}
