@@ -1,4 +1,5 @@
 #include "sim/springboard/StateDumper.h"
+#include "sim/springboard/AgendaState.h"
 #include "sim/springboard/WeatherState.h"
 
 #include "sim/springboard/DarwinLog.h"
@@ -171,8 +172,10 @@ ContainerParts dumpContainer(rt::Object* container)
             if (subview->tag() == platterTag)
                 platter = subview.get();
         }
-        if (platter)
+        if (platter) {
             parts.platter = { { "frame", rectJson(screenFrame(platter)) }, { "texts", viewTexts(platter) } };
+            addPlatterRows(parts.platter, platter);
+        }
     }
     parts.container = std::move(state);
     return parts;
@@ -203,6 +206,7 @@ json dumpDeviceState(const DeviceDescription& device)
     state["container"] = std::move(parts.container);
     state["pill"] = std::move(parts.pill);
     state["platter"] = std::move(parts.platter);
+    state["store"] = storeState();
 
     json sounds = json::array();
     for (uint32_t sound : platform::playedSystemSounds())

@@ -155,6 +155,15 @@ TEST(ScenarioScript, ReportsTheFirstBadLineWithItsNumber)
         { "expect pill.. == null\n", 1, "empty step" },
         { "expect pills[x] == null\n", 1, "bad index" },
         { "expect time ~= \"soon\"\n", 1, "~= compares numbers" },
+        { "event Work \"Standup\" end=2024-03-05T10:00:00\n", 1, "an event needs start=DATETIME" },
+        { "event Work \"Standup\" start=2024-03-05T25:00:00\n", 1, "start must be a local date-time" },
+        { "event Work \"Standup\" start=2024-03-05T10:00:00 tz=Mars/Olympus\n", 1, "unknown time zone" },
+        { "calendar Work color=red\n", 1, "color must read #RRGGBB" },
+        { "calendar ../Work\n", 1, "cannot hold '/'" },
+        { "reminder Home \"Milk\" due=soon\n", 1, "due must be a local date-time" },
+        { "reminder Home \"Milk\" completed=yes\n", 1, "completed must be true or false" },
+        { "reminder Home \"Milk\" due=2024-03-05 due=2024-03-06\n", 1, "given twice" },
+        { "boot\ntap platter-row -1\n", 2, "N must be 0 or more" },
         { "\x01\x02\x03\n", 1, "unknown command" },
     };
     for (const auto& c : cases) {

@@ -178,13 +178,28 @@ void CalendarFolder::dropCaches()
 {
     ++m_generation;
     m_expansion = {};
+    m_calendars.clear();
     m_reminders.clear();
     m_remindersGeneration = 0;
 }
 
-std::vector<FolderOccurrence> CalendarFolder::occurrences(double from, double to, const std::vector<uint32_t>& wanted)
+rt::Ref<EKCalendar> CalendarFolder::calendarOfFile(uint32_t index)
 {
-    std::vector<FolderOccurrence> result;
+    if (index >= m_files.size())
+        return nullptr;
+    if (m_calendars.size() != m_files.size())
+        m_calendars.assign(m_files.size(), nullptr);
+    auto& calendar = m_calendars[index];
+    if (!calendar) {
+        const CalendarFile& file = *m_files[index];
+        calendar = EKCalendar::make(file.fileName(), file.title(), file.color(), file.writable());
+    }
+    return calendar;
+}
+
+std::vector<FolderOccurrence*> CalendarFolder::occurrences(double from, double to, const std::vector<uint32_t>& wanted)
+{
+    std::vector<FolderOccurrence*> result;
     if (!(to > from) || wanted.empty())
         return result;
     std::string zone = platform::deviceTimeZone();
@@ -206,7 +221,7 @@ std::vector<FolderOccurrence> CalendarFolder::occurrences(double from, double to
                 double complete = expandSeries(file, series, cache.from, cache.to, zone, found);
                 cache.to = std::max(std::min(cache.to, complete), to);
                 for (const auto& occurrence : found) {
-                    cache.occurrences.push_back({ occurrence, index });
+                    cache.occurrences.push_back({ occurrence, index, nullptr });
                     cache.longest = std::max(cache.longest, occurrence.end - occurrence.start);
                 }
             }
@@ -227,7 +242,7 @@ std::vector<FolderOccurrence> CalendarFolder::occurrences(double from, double to
         [](const FolderOccurrence& occurrence, double time) { return occurrence.occurrence.start < time; });
     for (auto it = begin; it != cache.occurrences.end() && it->occurrence.start < to; ++it) {
         if (included[it->file] && overlaps(it->occurrence.start, it->occurrence.end, from, to))
-            result.push_back(*it);
+            result.push_back(&*it);
     }
     return result;
 }

@@ -14,6 +14,8 @@
 // only filters. Main thread only, like the stores that use it.
 
 #include "CalendarFile.h"
+#include "EKCalendar.h"
+#include "EKEvent.h"
 #include "Recurrence.h"
 
 #include <cstdint>
@@ -32,6 +34,10 @@ struct FolderOccurrence {
     Occurrence occurrence;
     // Index into files().
     uint32_t file { 0 };
+    // The event object that stands for the occurrence, made at the first
+    // query that answers it and shared by the later ones: events cannot be
+    // changed, and a pill asks for thousands of them at every layout pass.
+    rt::Ref<EKEvent> event;
 };
 
 struct FolderReminder {
@@ -57,8 +63,11 @@ public:
     std::shared_ptr<CalendarFile> file(const std::string& fileName) const;
 
     // Occurrences that overlap [from, to), of the files whose indices are
-    // listed, in start order (then end order, then file order).
-    std::vector<FolderOccurrence> occurrences(double from, double to, const std::vector<uint32_t>& files);
+    // listed, in start order (then end order, then file order). The pointers
+    // hold until the next refresh or query.
+    std::vector<FolderOccurrence*> occurrences(double from, double to, const std::vector<uint32_t>& files);
+    // The calendar object of a file, shared by the events of the expansion.
+    rt::Ref<EKCalendar> calendarOfFile(uint32_t file);
     // Every to-do of every file, in file order, with its due instant.
     const std::vector<FolderReminder>& reminders();
 
@@ -87,6 +96,8 @@ private:
         std::vector<FolderOccurrence> occurrences;
     };
     Expansion m_expansion;
+
+    std::vector<rt::Ref<EKCalendar>> m_calendars;
 
     uint64_t m_remindersGeneration { 0 };
     std::string m_remindersZone;

@@ -110,21 +110,12 @@ std::vector<rt::Ref<EKEvent>> EKEventStore::eventsMatchingPredicate(EKPredicate*
     std::vector<uint32_t> indices = fileIndices(predicate->calendars(), true);
     auto occurrences = folder.occurrences(*predicate->start(), *predicate->end(), indices);
     result.reserve(occurrences.size());
-
-    // Events carry this store's calendar objects where the store knows the file.
-    std::vector<rt::Ref<EKCalendar>> calendarOfFile(folder.files().size());
-    for (uint32_t index = 0; index < folder.files().size(); ++index) {
-        const auto& file = *folder.files()[index];
-        for (const auto& entry : m_entries) {
-            if (entry.calendar->fileName() == file.fileName())
-                calendarOfFile[index] = entry.calendar;
+    for (auto* found : occurrences) {
+        if (!found->event) {
+            const auto& occurrence = found->occurrence;
+            found->event = EKEvent::make(occurrence.component->title, occurrence.start, occurrence.end, occurrence.allDay, folder.calendarOfFile(found->file));
         }
-        if (!calendarOfFile[index])
-            calendarOfFile[index] = EKCalendar::make(file.fileName(), file.title(), file.color(), file.writable());
-    }
-    for (const auto& found : occurrences) {
-        const auto& occurrence = found.occurrence;
-        result.push_back(EKEvent::make(occurrence.component->title, occurrence.start, occurrence.end, occurrence.allDay, calendarOfFile[found.file]));
+        result.push_back(found->event);
     }
     return result;
 }

@@ -8,7 +8,9 @@
 // file holding to-dos is a reminder list; a file may be both. A calendar
 // accepts changes unless its file is read-only on disk.
 //
-// Queries are synchronous and answer new objects each time. Events come one
+// Queries are synchronous. Reminders are new objects at each query; events,
+// which cannot be changed, are shared between queries while the store's files
+// stay as they are, and carry calendar objects of their own. Events come one
 // per occurrence, recurring events expanded, each in its own zone (floating
 // and all-day times in the device's zone), in start order; an event matches
 // when it overlaps the span asked for. Reminders match when they are

@@ -202,7 +202,7 @@ TEST_F(CalendarStore, OnlyTheCalendarsAskedForAreSearched)
     auto found = made->eventsMatchingPredicate(predicate.get());
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0]->title(), "B");
-    EXPECT_EQ(found[0]->calendar().get(), calendars[1].get());
+    EXPECT_EQ(found[0]->calendar()->title(), calendars[1]->title());
     EXPECT_TRUE(made->eventsMatchingPredicate(made->predicateForEvents(local("2024-03-05 00:00"), local("2024-03-06 00:00"), EKEventStore::Calendars {}).get()).empty());
 }
 

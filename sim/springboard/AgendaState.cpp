@@ -1,0 +1,154 @@
+#include "sim/springboard/AgendaState.h"
+
+#include "platform/foundation/DeviceLocale.h"
+#include "platform/foundation/DeviceRoot.h"
+#include "platform/services/eventkit/CalendarFile.h"
+#include "platform/services/eventkit/CalendarFolder.h"
+#include "platform/uikit/UIColor.h"
+#include "platform/uikit/UILabel.h"
+#include "platform/uikit/UIView.h"
+#include "sim/scenario/LocalTime.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace sim {
+
+namespace {
+
+using nlohmann::json;
+
+// Where a row's parts sit among its subviews, as the rows add them.
+constexpr std::size_t reminderCircleIndex = 4;
+
+bool isShown(UIView* view)
+{
+    return !view->isHidden() && view->alpha() >= 0.01;
+}
+
+void collectTexts(UIView* view, json& texts)
+{
+    if (!isShown(view))
+        return;
+    if (auto* label = rt::cast<UILabel>(view); label && !label->text().empty())
+        texts.push_back(label->text());
+    for (const auto& subview : view->subviews())
+        collectTexts(subview.get(), texts);
+}
+
+json hexColor(UIColor* color)
+{
+    double r = 0, g = 0, b = 0, a = 0;
+    if (!color || !color->getRed(&r, &g, &b, &a))
+        return nullptr;
+    auto channel = [](double value) { return static_cast<int>(std::lround(std::clamp(value, 0.0, 1.0) * 255)); };
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", channel(r), channel(g), channel(b));
+    return text;
+}
+
+void collectRows(UIView* view, std::vector<UIView*>& rows)
+{
+    if (!isShown(view))
+        return;
+    std::string name = view->isa()->name();
+    if (name == "TavrinReminderEventView" || name == "TavrinCalendarEventView" || name == "TavrinDateEventView") {
+        rows.push_back(view);
+        return;
+    }
+    for (const auto& subview : view->subviews())
+        collectRows(subview.get(), rows);
+}
+
+CGRect screenFrame(UIView* view)
+{
+    UIView* superview = view->superview();
+    return superview ? superview->convertRect(view->frame(), nullptr) : view->frame();
+}
+
+std::string twoDigitDate(const eventkit::WallTime& wall)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", wall.year, wall.month, wall.day);
+    return text;
+}
+
+}
+
+void addPlatterRows(json& platter, UIView* platterView)
+{
+    std::vector<UIView*> rows;
+    collectRows(platterView, rows);
+    std::stable_sort(rows.begin(), rows.end(), [](UIView* a, UIView* b) { return screenFrame(a).origin.y < screenFrame(b).origin.y; });
+    json result = json::array();
+    for (UIView* row : rows) {
+        CGRect frame = screenFrame(row);
+        json texts = json::array();
+        collectTexts(row, texts);
+        json circle = nullptr;
+        json color = nullptr;
+        const auto& subviews = row->subviews();
+        if (std::string(row->isa()->name()) == "TavrinReminderEventView") {
+            if (subviews.size() > reminderCircleIndex)
+                circle = isShown(subviews[reminderCircleIndex].get());
+        } else if (std::string(row->isa()->name()) == "TavrinCalendarEventView") {
+            for (const auto& subview : subviews) {
+                if (!rt::cast<UILabel>(subview.get()) && isShown(subview.get())) {
+                    color = hexColor(subview->backgroundColor());
+                    break;
+                }
+            }
+        }
+        result.push_back({ { "frame", json::array({ frame.origin.x, frame.origin.y, frame.size.width, frame.size.height }) },
+            { "texts", std::move(texts) }, { "circle", circle }, { "color", color } });
+    }
+    platter["rows"] = std::move(result);
+}
+
+json storeState()
+{
+    json calendars = json::array();
+    json reminders = json::array();
+    auto folder = platform::devicePath(eventkit::storeFolderPath);
+    std::vector<std::string> names;
+    std::error_code code;
+    if (folder && std::filesystem::is_directory(*folder, code)) {
+        for (const auto& entry : std::filesystem::directory_iterator(*folder, code)) {
+            std::string name = entry.path().filename().string();
+            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".ics") == 0)
+                names.push_back(name);
+        }
+    }
+    std::sort(names.begin(), names.end());
+    const std::string zone = platform::deviceTimeZone();
+    for (const auto& name : names) {
+        std::string path = *folder + "/" + name;
+        struct stat status {};
+        if (::stat(path.c_str(), &status) != 0)
+            continue;
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        eventkit::FileStamp stamp;
+        stamp.size = status.st_size;
+        stamp.mode = status.st_mode;
+        auto file = eventkit::CalendarFile::parse(name, bytes.str(), stamp);
+        if (file->hasEvents() || !file->hasTodos())
+            calendars.push_back({ { "title", file->title() }, { "writable", file->writable() }, { "color", file->color() } });
+        for (const auto& todo : file->todos()) {
+            json due = nullptr;
+            if (todo.due)
+                due = todo.due->isDate ? json(twoDigitDate(todo.due->wall)) : json(formatLocalDateTime(file->instant(*todo.due, zone), zone));
+            reminders.push_back({ { "list", file->title() }, { "title", todo.title }, { "due", due }, { "completed", todo.completed } });
+        }
+    }
+    return { { "calendars", std::move(calendars) }, { "reminders", std::move(reminders) } };
+}
+
+}
