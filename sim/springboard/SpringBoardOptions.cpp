@@ -21,6 +21,8 @@ bool SpringBoardOptions::parse(const std::vector<std::string>& arguments, std::s
         };
         if (option == "--device-root") {
             deviceRoot = value;
+        } else if (option == "--boot-requests") {
+            bootRequests = value;
         } else if (option == "--os" || option == "--width" || option == "--height" || option == "--scale" || option == "--idiom"
             || option == "--locale" || option == "--timezone" || option == "--now") {
             if (!device.set(option.substr(2), value, error))

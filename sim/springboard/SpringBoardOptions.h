@@ -7,6 +7,7 @@
 //               [--scale 3] [--idiom phone|pad] [--locale en_US]
 //               [--timezone UTC] [--time SECONDS | --now LOCAL-DATE-TIME]
 //               [--clock manual|real] [--control-fd N] [--events-fd N]
+//               [--boot-requests FILE]
 //
 // --time is seconds since 1970; --now a local date-time in the time zone.
 // Without --control-fd the process serves its standard input and output.
@@ -31,6 +32,9 @@ struct SpringBoardOptions {
     bool manualClock { true };
     int controlFD { -1 };
     int eventsFD { -1 };
+    // A JSON array of control requests to answer before the product loads:
+    // the scenario's commands given before `boot`.
+    std::string bootRequests;
 
     // False with a message for an unknown option or a bad value.
     bool parse(const std::vector<std::string>& arguments, std::string& error);

@@ -13,6 +13,7 @@
 #include "platform/uikit/UIDevice.h"
 #include "platform/uikit/UIScreen.h"
 #include "sim/scenario/Numbers.h"
+#include "sim/springboard/ControlRequests.h"
 #include "sim/springboard/ControlServer.h"
 #include "sim/springboard/NotificationLog.h"
 #include "sim/springboard/DarwinLog.h"
@@ -23,6 +24,7 @@
 #include <chrono>
 #include <clocale>
 #include <cstdio>
+#include <fstream>
 #include <csignal>
 #include <unistd.h>
 
@@ -36,6 +38,29 @@ double wallClockNow()
     return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
+}
+
+// The scenario's commands given before `boot` (the interface table, paired
+// devices, the volume) are the device's state as the product first sees it.
+static bool answerBootRequests(const std::string& path, const std::string& os)
+{
+    std::ifstream stream(path);
+    auto requests = nlohmann::json::parse(stream, nullptr, false);
+    if (!requests.is_array()) {
+        std::fprintf(stderr, "springboard: unreadable boot requests %s\n", path.c_str());
+        return false;
+    }
+    for (const auto& request : requests) {
+        auto handler = request.is_object() && request.value("cmd", nlohmann::json()).is_string()
+            ? sim::controlRequestHandler(request["cmd"].get<std::string>()) : nullptr;
+        sim::ControlRequestContext context { os };
+        auto response = handler ? handler(request, context) : sim::requestFailed("unknown request");
+        if (!response.value("ok", false)) {
+            std::fprintf(stderr, "springboard: %s\n", response.value("error", std::string("a boot request failed")).c_str());
+            return false;
+        }
+    }
+    return true;
 }
 
 int main(int argc, char** argv)
@@ -92,6 +117,8 @@ int main(int argc, char** argv)
     springBoard->setApplicationLaunchArguments({ "--device-root", options.deviceRoot, "--os", device.os, "--width", sim::formatNumber(device.width),
         "--height", sim::formatNumber(device.height), "--scale", sim::formatNumber(device.scale), "--idiom", device.idiom, "--locale", device.locale,
         "--timezone", device.timezone });
+    if (!options.bootRequests.empty() && !answerBootRequests(options.bootRequests, device.os))
+        return 2;
     sim::loadInjectedLibraries(bundleIdentifier);
     springBoard->showWindows();
     if (options.eventsFD >= 0 && !options.manualClock)

@@ -6,8 +6,8 @@
 #include "sim/state/PropertyListJson.h"
 
 #include <cstring>
+#include <fstream>
 #include <ostream>
-#include <utility>
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -153,6 +153,18 @@ bool ScenarioContext::startSpringBoard(std::string& error)
         "--time", formatNumber(m_time),
         "--clock", "manual",
     };
+    // Commands given before `boot` reach the first SpringBoard before the
+    // product loads, as the state of the device it boots into.
+    if (!m_bootRequests.empty()) {
+        auto path = m_device.root() / ".boot-requests.json";
+        std::ofstream stream(path, std::ios::trunc);
+        stream << json(m_bootRequests).dump();
+        if (!stream.good()) {
+            error = "cannot write " + path.string();
+            return false;
+        }
+        arguments.insert(arguments.end(), { "--boot-requests", path.string() });
+    }
     std::vector<std::string> environment {
         "TAVRIN_DEVICE_ROOT=" + m_device.root().string(),
         "TAVRIN_OS_VERSION=" + c.os,
@@ -174,13 +186,9 @@ bool ScenarioContext::boot(std::string& error)
 {
     m_time = currentTime();
     m_booted = true;
-    if (!startSpringBoard(error))
-        return false;
-    for (const auto& request : std::exchange(m_bootRequests, {})) {
-        if (!this->request(request, error))
-            return false;
-    }
-    return true;
+    bool started = startSpringBoard(error);
+    m_bootRequests.clear();
+    return started;
 }
 
 bool ScenarioContext::request(const json& message, json& response, std::string& error)

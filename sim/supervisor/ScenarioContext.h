@@ -93,8 +93,8 @@ public:
     // false with SpringBoard's error or the channel's.
     bool request(const nlohmann::json& request, std::string& error);
     bool request(const nlohmann::json& request, nlohmann::json& response, std::string& error);
-    // A request of a command given before `boot`, made in order as SpringBoard
-    // first starts (before the host's first layout is seen by any command).
+    // A request of a command given before `boot`, answered in order by the
+    // first SpringBoard before the product loads.
     void sendAtBoot(const nlohmann::json& request) { m_bootRequests.push_back(request); }
     // A request whose failure is a device failure: the usual last step of a command.
     ScenarioStatus send(const nlohmann::json& request);

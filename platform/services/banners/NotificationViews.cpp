@@ -129,4 +129,17 @@ void NCNotificationShortLookViewController::presentLongLook(bool animated, std::
 
 RT_DEFINE_CLASS(UITransitionView, UIView) { }
 
-RT_DEFINE_CLASS(SBBannerWindow, UIWindow) { }
+RT_DEFINE_CLASS(SBBannerWindow, UIWindow)
+{
+    rt::addMethod(cls, UIView::sel_hitTest_withEvent, &SBBannerWindow::hitTest);
+}
+
+UIView* SBBannerWindow::hitTest(CGPoint point, UIEvent* event)
+{
+    UIView* hit = UIView::hitTest(point, event);
+    for (UIView* view = hit; view && view != this; view = view->superview()) {
+        if (rt::cast<NCNotificationShortLookView>(view))
+            return hit;
+    }
+    return nullptr;
+}

@@ -85,6 +85,11 @@ class UITransitionView : public UIView {
     RT_DECLARE_CLASS(UITransitionView)
 };
 
+// The banner's window covers the top of the screen, but only the banner
+// itself takes touches: elsewhere (and while the banner is hidden) touches
+// fall through to the windows below, the pill's among them.
 class SBBannerWindow : public UIWindow {
     RT_DECLARE_CLASS(SBBannerWindow)
+public:
+    UIView* hitTest(CGPoint point, UIEvent* event);
 };
