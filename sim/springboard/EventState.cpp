@@ -11,6 +11,8 @@
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIView.h"
 
+#include <algorithm>
+
 namespace sim {
 
 namespace {
@@ -47,11 +49,14 @@ json progressState(rt::Object* container)
     CGRect frame = bar->frame();
     double value = 0;
     if (fill) {
+        // The part of the fill that shows: the bar clips it to its bounds.
         CGRect shown = fill->frame();
-        if (platform::sendForBool(bar, "vertical").value_or(false))
-            value = frame.size.height > 0 ? (frame.size.height - shown.origin.y) / frame.size.height : 0;
-        else
-            value = frame.size.width > 0 ? (shown.origin.x + shown.size.width) / frame.size.width : 0;
+        bool vertical = platform::sendForBool(bar, "vertical").value_or(false);
+        double extent = vertical ? frame.size.height : frame.size.width;
+        double start = vertical ? shown.origin.y : shown.origin.x;
+        double length = vertical ? shown.size.height : shown.size.width;
+        double visible = std::max(0.0, std::min(start + length, extent) - std::max(start, 0.0));
+        value = extent > 0 ? visible / extent : 0;
     }
     json color = nullptr;
     if (auto* colour = rt::cast<UIColor>(platform::sendForObject(bar, "progressColor").get())) {

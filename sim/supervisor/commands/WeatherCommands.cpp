@@ -73,15 +73,15 @@ const CommandRegistration weatherFileCommand { {
     } } };
 
 const CommandRegistration weatherWidgetCommand { {
-    "weather-widget", "STATE", Phase::Running,
+    "weather-widget", "on|off", Phase::Running,
     [](CommandLine& line) {
-        const std::string state = line.arguments()["state"].get<std::string>();
+        const std::string state = line.arguments()["on|off"].get<std::string>();
         if (state != "on" && state != "off")
             return line.fail("weather-widget is on or off, not '" + state + "'");
         return true;
     },
     [](ScenarioContext& device, const json& arguments) {
-        return device.send({ { "cmd", "weather-widget" }, { "shown", arguments["state"] == "on" } });
+        return device.send({ { "cmd", "weather-widget" }, { "shown", arguments["on|off"] == "on" } });
     } } };
 
 }
