@@ -26,9 +26,21 @@ test("ctl runs scenario commands on the live device and prints its state", () =>
 });
 
 const timeless = text => { const state = JSON.parse(text); delete state.now; delete state.time; return state; };
+// The device runs on the real clock: an animation an earlier command started
+// (the pill's bounce) may still be under way. The state once two dumps agree.
+const settledState = () => {
+  let previous = timeless(device.ctl("dump").stdout);
+  for (let i = 0; i < 50; ++i) {
+    const current = timeless(device.ctl("dump").stdout);
+    if (JSON.stringify(current) === JSON.stringify(previous))
+      return current;
+    previous = current;
+  }
+  return previous;
+};
 
 test("ctl refuses malformed commands with the scenario language's message and changes nothing", () => {
-  const before = timeless(device.ctl("dump").stdout);
+  const before = settledState();
   for (const [words, message] of [
     [["tap", "x", "1"], /X must be a number/],
     [["frobnicate"], /unknown command 'frobnicate'/],
