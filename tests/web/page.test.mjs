@@ -80,7 +80,7 @@ test("a long press on the pill opens the selection mode and a tap chooses a pill
   const editing = await until("the candidates", async () => { const s = await device.state(); return s.container.candidates.length && s; });
   // Once they have settled.
   await new Promise(resolve => setTimeout(resolve, 800));
-  const candidates = (await device.state()).container.candidates;
+  const candidates = await until("the settled candidates", async () => { const c = (await device.state()).container.candidates; return c && c.length && c; });
   const choice = candidates.find(c => c.identifier !== editing.container.primary) || candidates[0];
   const target = await pagePoint(...centre(choice.frame));
   await page.mouse.click(target.x, target.y);
