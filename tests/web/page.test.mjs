@@ -91,10 +91,31 @@ test("a long press on the pill opens the selection mode and a tap chooses a pill
 test("the hardware buttons send their commands and the page shows the answer", async () => {
   await page.click("#hw-volume-up");
   await until("the answer to the volume button", async () => /press volume-up/.test(await page.locator("#message").textContent()));
+  await until("the volume pill", async () => (await device.state()).container.active === "com.hollowmere.Tavrin.VolumePill");
   await page.click("#side");
-  await until("the lock", async () => (await device.state()).springboard.locked);
+  await until("the lock", async () => { const s = (await device.state()).springboard; return s.locked && !s.screenOn; });
+  // The side button wakes the screen to the lock screen; the home gesture unlocks.
   await page.click("#side");
+  await until("the wake", async () => { const s = (await device.state()).springboard; return s.locked && s.screenOn; });
+  await page.click("button[data-command=home]");
   await until("the unlock", async () => !(await device.state()).springboard.locked);
+});
+
+test("a setting changed in the Settings app shows after the respring row", async () => {
+  const before = await device.state();
+  const pid = await device.springBoardPID();
+  const command = async line => {
+    await page.fill("#cmdline", line);
+    await page.click("form[data-build=cmdline] button");
+    await until(line, async () => (await page.locator("#message").textContent()).includes("✓ " + line));
+  };
+  await command("open com.apple.Preferences");
+  await command("pane open");
+  await command("pane slider pillScale 1.5");
+  await command('pane tap "Respring"');
+  await until("SpringBoard restarted", async () => (await device.springBoardPID()) !== pid);
+  const after = await until("the larger pill", async () => { const s = await device.state(); return s.pill && s.pill.frame[2] > before.pill.frame[2] * 1.3 && s; });
+  assert.equal(after.settings.pillScale, 1.5);
 });
 
 test("a recorded session replays with script to the same state", async () => {
