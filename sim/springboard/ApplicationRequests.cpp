@@ -24,6 +24,9 @@ std::optional<json> handleApplicationRequest(const std::string& command, const j
     NSRunLoop::mainRunLoop()->runUntilIdle();
     if (!line)
         return fail("no application is in front");
+    // On the live device the screen follows what the application drew.
+    if (!NSRunLoop::mainRunLoop()->usesManualClock() && springBoard)
+        springBoard->showApplicationFrame();
     json response = json::parse(*line, nullptr, false);
     if (!response.is_object())
         return fail("the application answered something else than a JSON object");

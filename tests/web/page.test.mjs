@@ -110,7 +110,10 @@ test("a setting changed in the Settings app shows after the respring row", async
     await until(line, async () => (await page.locator("#message").textContent()).includes("✓ " + line));
   };
   await command("open com.apple.Preferences");
-  await command("pane open");
+  // A click on the app's row of the product reaches the Settings app's process.
+  const row = await pagePoint(100, 148);
+  await page.mouse.click(row.x, row.y);
+  await until("the pane", async () => (await device.state()).pane);
   await command("pane slider pillScale 1.5");
   await command('pane tap "Respring"');
   await until("SpringBoard restarted", async () => (await device.springBoardPID()) !== pid);
