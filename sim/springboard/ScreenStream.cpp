@@ -25,6 +25,8 @@ namespace {
 
 using nlohmann::json;
 
+constexpr double minimumFrameGap = 0.004;
+
 struct Stream {
     int fd { -1 };
     bool broken { false };
@@ -152,7 +154,10 @@ void scheduleFrameIfNeeded()
     if (s.sentFirst && platform::displayGeneration() == s.drawnGeneration && !platform::screenIsAnimating())
         return;
     s.scheduled = true;
-    double due = std::max(platform::now(), s.lastFrameTime + 1.0 / ScreenStream::framesPerSecond);
+    // Never due at once: a frame that takes longer than its interval would
+    // otherwise be followed by another already due, and a request's run
+    // until idle would not end while an animation lasts.
+    double due = std::max(platform::now() + minimumFrameGap, s.lastFrameTime + 1.0 / ScreenStream::framesPerSecond);
     NSRunLoop::mainRunLoop()->schedule(due, [] { sendFrame(); });
 }
 
