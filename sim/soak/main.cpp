@@ -192,7 +192,7 @@ private:
     long long m_restarts { 0 };
     long long m_kills { 0 };
     long long m_checks { 0 };
-    // Device time at which the hiding rules last ran.
+    // Device time at which the hiding rules last ran with a check to come.
     double m_rulesRan { 0 };
 };
 
@@ -328,7 +328,9 @@ bool Soak::step(long long index)
     bool enableLockScreen = settings.value("enableLS", true);
     if (rulesRun) {
         m_history.enableLockScreen = enableLockScreen;
-        m_rulesRan = eventTime;
+        // Sleeping with "enableLS" off hides the pill at once and leaves no
+        // check to read the setting again (lock asks for no style).
+        m_rulesRan = line == "lock" && !enableLockScreen ? -delayedCheckSeconds - 1 : eventTime;
     } else if (startsWith("setting enableLS") && eventTime <= m_rulesRan + delayedCheckSeconds) {
         m_history.enableLockScreen = enableLockScreen;
     }
