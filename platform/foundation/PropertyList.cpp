@@ -3,6 +3,7 @@
 #include "DeviceRoot.h"
 #include "NSNumber.h"
 #include "NSString.h"
+#include "WriteFault.h"
 
 #include <cctype>
 #include <cerrno>
@@ -548,10 +549,12 @@ bool writeFileAtomically(const std::string& hostPath, const std::string& bytes)
     int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return false;
-    bool ok = fchmod(fd, 0644) == 0 && writeAll(fd, bytes.data(), bytes.size()) && fsync(fd) == 0;
+    bool ok = fchmod(fd, 0644) == 0 && platform::writeFaultAllowsWrite() && writeAll(fd, bytes.data(), bytes.size()) && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
-    if (ok)
+    if (ok) {
+        platform::writeFaultBeforeRename();
         ok = rename(temporary.c_str(), hostPath.c_str()) == 0;
+    }
     if (!ok) {
         unlink(temporary.c_str());
         return false;
