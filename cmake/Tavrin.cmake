@@ -71,3 +71,23 @@ endfunction()
 
 # Module bundles that only tests install go into a device image of their own.
 set(TAVRIN_TEST_DEVICE_IMAGE ${CMAKE_BINARY_DIR}/test-device CACHE INTERNAL "")
+
+# tavrin_add_every_subdirectory(): adds every folder under the current source
+# folder, in name order. Each folder is one part of the build and must have a
+# CMakeLists.txt: a folder without one fails the configure rather than
+# silently leaving its part out.
+function(tavrin_add_every_subdirectory)
+  file(GLOB entries LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT entries)
+  foreach(entry ${entries})
+    if(NOT IS_DIRECTORY ${entry})
+      continue()
+    endif()
+    if(NOT EXISTS ${entry}/CMakeLists.txt)
+      file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${entry})
+      file(RELATIVE_PATH parent ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+      message(FATAL_ERROR "${folder} has no CMakeLists.txt: every folder of ${parent}/ is a part of the build")
+    endif()
+    add_subdirectory(${entry})
+  endforeach()
+endfunction()

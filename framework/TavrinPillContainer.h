@@ -7,6 +7,7 @@
 
 #include "platform/runtime/NSObject.h"
 #include "platform/uikit/Geometry.h"
+#include "platform/uikit/UIViewController.h"
 
 #include <optional>
 #include <string>
@@ -14,7 +15,6 @@
 class NSMutableArray;
 class UIColor;
 class UIView;
-class UIViewController;
 class UIGestureRecognizer;
 
 namespace TavrinPillContainer {

@@ -6,9 +6,8 @@
 // setProgress:, never by layout, so changing the bar's frame takes effect at
 // the next level. Main thread only.
 
+#include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIView.h"
-
-class UIColor;
 
 class TavrinProgressBarView : public UIView {
     RT_DECLARE_CLASS(TavrinProgressBarView)

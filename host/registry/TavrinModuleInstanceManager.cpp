@@ -4,7 +4,25 @@
 #include "platform/foundation/NSBundle.h"
 #include "platform/outside/TavrinModuleRepository.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
+
+namespace {
+
+bool tracing()
+{
+    static const bool enabled = std::getenv("TAVRIN_MODULE_TRACE") != nullptr;
+    return enabled;
+}
+
+void trace(const std::string& identifier, tavrin::ModuleLoadResult result)
+{
+    if (tracing())
+        std::fprintf(stderr, "tavrin: module %s: %s\n", identifier.c_str(), tavrin::moduleLoadResultName(result));
+}
+
+}
 
 RT_DEFINE_CLASS(TavrinModuleInstanceManager, NSObject)
 {
@@ -59,6 +77,12 @@ TavrinModuleInstance* TavrinModuleInstanceManager::moduleInstanceForIdentifier(c
     return it == m_moduleInstanceByIdentifier.end() ? nullptr : it->second.get();
 }
 
+tavrin::ModuleLoadResult TavrinModuleInstanceManager::loadResultForIdentifier(const std::string& identifier) const
+{
+    auto it = m_loadResultByIdentifier.find(identifier);
+    return it == m_loadResultByIdentifier.end() ? tavrin::ModuleLoadResult::NotListed : it->second;
+}
+
 void TavrinModuleInstanceManager::loadModuleInstances()
 {
     // The identifiers form a set: one reported twice counts once.
@@ -72,9 +96,11 @@ void TavrinModuleInstanceManager::loadModuleInstances()
     for (const auto& identifier : m_enabledModuleIdentifiers) {
         auto metadataByIdentifier = rt::send(m_repository.get(), TavrinModuleRepository::sel_moduleMetadataByIdentifier);
         auto it = metadataByIdentifier.find(identifier);
-        if (it == metadataByIdentifier.end() || !it->second)
-            continue;
-        auto instance = instantiateModuleWithMetadata(it->second.get());
+        rt::Ref<TavrinModuleInstance> instance;
+        auto result = it == metadataByIdentifier.end() ? tavrin::ModuleLoadResult::MissingMetadata
+                                                       : instantiateModuleWithMetadata(it->second.get(), instance);
+        m_loadResultByIdentifier[identifier] = result;
+        trace(identifier, result);
         if (!instance)
             continue;
         if (!m_moduleInstanceByIdentifier.contains(identifier))
@@ -83,35 +109,42 @@ void TavrinModuleInstanceManager::loadModuleInstances()
     }
 }
 
-rt::Ref<TavrinModuleInstance> TavrinModuleInstanceManager::instantiateModuleWithMetadata(TavrinModuleMetadata* metadata)
+tavrin::ModuleLoadResult TavrinModuleInstanceManager::instantiateModuleWithMetadata(TavrinModuleMetadata* metadata, rt::Ref<TavrinModuleInstance>& instance)
 {
+    using tavrin::ModuleLoadResult;
     if (!metadata)
-        return nullptr;
+        return ModuleLoadResult::MissingMetadata;
     auto bundle = NSBundle::bundleWithURL(rt::send(metadata, TavrinModuleMetadata::sel_bundlePath));
     if (!bundle)
-        return nullptr;
+        return ModuleLoadResult::MissingBundle;
     if (!bundle->isLoaded() && !bundle->loadAndReturnError(nullptr))
-        return nullptr;
+        return ModuleLoadResult::LoadFailed;
 
     if (rt::send(metadata, TavrinModuleMetadata::sel_isProvider)) {
         // A provider's answer is taken as it is.
         auto module = rt::send(rt::send(metadata, TavrinModuleMetadata::sel_providerClass), TavrinContentModuleDelegate::sel_moduleForIdentifier,
             rt::send(metadata, TavrinModuleMetadata::sel_identifier));
-        return TavrinModuleInstance::initWithMetadata(metadata, module.get());
+        instance = TavrinModuleInstance::initWithMetadata(metadata, module.get());
+        return ModuleLoadResult::Provided;
     }
 
     rt::Class* principal = bundle->principalClass();
-    if (!principal || !principal->conformsTo(TavrinContentModuleDelegate::protocol())) {
+    if (!principal) {
         bundle->unload();
-        return nullptr;
+        return ModuleLoadResult::MissingPrincipalClass;
+    }
+    if (!principal->conformsTo(TavrinContentModuleDelegate::protocol())) {
+        bundle->unload();
+        return ModuleLoadResult::NotConforming;
     }
     if (rt::respondsTo(principal, TavrinContentModuleDelegate::sel_isSupported)
         && !rt::send(principal, TavrinContentModuleDelegate::sel_isSupported)) {
         bundle->unload();
-        return nullptr;
+        return ModuleLoadResult::Unsupported;
     }
     auto module = rt::createObject(principal);
     if (!module)
-        return nullptr;
-    return TavrinModuleInstance::initWithMetadata(metadata, module.get());
+        return ModuleLoadResult::CreationFailed;
+    instance = TavrinModuleInstance::initWithMetadata(metadata, module.get());
+    return ModuleLoadResult::Loaded;
 }

@@ -5,6 +5,7 @@
 // process. Loading and every use happen on the main thread; only the
 // creation of the shared instance is guarded against concurrent first calls.
 
+#include "ModuleLoadResult.h"
 #include "TavrinModuleInstance.h"
 
 #include <set>
@@ -30,18 +31,21 @@ public:
     TavrinModuleInstanceManager();
     ~TavrinModuleInstanceManager() override;
 
-    rt::Object* repository() const { return m_repository.get(); }
     const std::vector<std::string>& enabledModuleIdentifiers() const { return m_enabledModuleIdentifiers; }
     std::vector<rt::Ref<TavrinModuleInstance>> moduleInstances() const;
     TavrinModuleInstance* moduleInstanceForIdentifier(const std::string& identifier) const;
+    // What became of the module: Loaded or Provided when it is registered,
+    // otherwise the reason it was refused.
+    tavrin::ModuleLoadResult loadResultForIdentifier(const std::string& identifier) const;
 
 private:
     void loadModuleInstances();
-    rt::Ref<TavrinModuleInstance> instantiateModuleWithMetadata(TavrinModuleMetadata* metadata);
+    tavrin::ModuleLoadResult instantiateModuleWithMetadata(TavrinModuleMetadata* metadata, rt::Ref<TavrinModuleInstance>& instance);
 
     rt::Ref<rt::Object> m_repository;
     std::vector<std::string> m_enabledModuleIdentifiers;
     // Registration order, so every caller sees one stable order.
     std::vector<std::string> m_order;
     std::unordered_map<std::string, rt::Ref<TavrinModuleInstance>> m_moduleInstanceByIdentifier;
+    std::unordered_map<std::string, tavrin::ModuleLoadResult> m_loadResultByIdentifier;
 };

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <new>
 #include <pthread.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -37,6 +38,15 @@ namespace platform::notify {
 namespace {
 
 constexpr const char* socketFolder = "/var/run/notify";
+
+// Held from taking a name off the socket until it is handed to the run
+// loop, so that receivePending() returns only when every name queued before
+// it is on its way to the observers.
+std::mutex& receiveMutex()
+{
+    static std::mutex* const s_mutex = new std::mutex;
+    return *s_mutex;
+}
 
 struct Observer {
     rt::Ref<rt::Object> token;
@@ -67,6 +77,7 @@ Center& center()
         pthread_atfork(nullptr, nullptr, [] {
             Center& child = center();
             new (&child.mutex) std::mutex;
+            new (&receiveMutex()) std::mutex;
             if (child.listenFd >= 0)
                 close(child.listenFd);
             child.listenFd = -1;
@@ -147,43 +158,58 @@ void deliver(const std::string& name)
     }
 }
 
-void listen(int fd, std::shared_ptr<std::atomic<bool>> stop)
+// Takes one name off the socket without waiting and hands it to the main run
+// loop. False when the socket had nothing (or failed).
+bool receiveOne(int fd)
 {
     char buffer[maximumNameLength + 1];
     alignas(cmsghdr) char control[CMSG_SPACE(sizeof(ucred))];
+    iovec io { buffer, sizeof buffer };
+    msghdr message {};
+    message.msg_iov = &io;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    ssize_t length = recvmsg(fd, &message, MSG_CMSG_CLOEXEC | MSG_DONTWAIT);
+    if (length < 0)
+        return errno == EINTR;
+    if (message.msg_flags & (MSG_TRUNC | MSG_CTRUNC) || length == 0)
+        return length != 0;
+    const ucred* credentials = nullptr;
+    for (cmsghdr* header = CMSG_FIRSTHDR(&message); header; header = CMSG_NXTHDR(&message, header)) {
+        if (header->cmsg_level == SOL_SOCKET && header->cmsg_type == SCM_CREDENTIALS && header->cmsg_len >= CMSG_LEN(sizeof(ucred)))
+            credentials = reinterpret_cast<const ucred*>(CMSG_DATA(header));
+    }
+    // Only processes of the same user may post to this one.
+    if (!credentials || credentials->uid != geteuid())
+        return true;
+    std::string name(buffer, size_t(length));
+    platform::dispatch::async([name] {
+        if (auto monitor = currentMonitor())
+            (*monitor)(name);
+        deliver(name);
+    });
+    return true;
+}
+
+void listen(int fd, std::shared_ptr<std::atomic<bool>> stop)
+{
     for (;;) {
-        iovec io { buffer, sizeof buffer };
-        msghdr message {};
-        message.msg_iov = &io;
-        message.msg_iovlen = 1;
-        message.msg_control = control;
-        message.msg_controllen = sizeof control;
-        ssize_t length = recvmsg(fd, &message, MSG_CMSG_CLOEXEC);
+        pollfd waiting { fd, POLLIN, 0 };
+        int ready = poll(&waiting, 1, -1);
         if (stop->load()) {
+            std::lock_guard lock(receiveMutex());
             close(fd);
             return;
         }
-        if (length < 0) {
-            if (errno == EINTR)
-                continue;
+        if (ready < 0 && errno != EINTR)
             return;
-        }
-        if (message.msg_flags & (MSG_TRUNC | MSG_CTRUNC) || length == 0)
+        if (ready <= 0)
             continue;
-        const ucred* credentials = nullptr;
-        for (cmsghdr* header = CMSG_FIRSTHDR(&message); header; header = CMSG_NXTHDR(&message, header)) {
-            if (header->cmsg_level == SOL_SOCKET && header->cmsg_type == SCM_CREDENTIALS && header->cmsg_len >= CMSG_LEN(sizeof(ucred)))
-                credentials = reinterpret_cast<const ucred*>(CMSG_DATA(header));
-        }
-        // Only processes of the same user may post to this one.
-        if (!credentials || credentials->uid != geteuid())
-            continue;
-        std::string name(buffer, size_t(length));
-        platform::dispatch::async([name] {
-            if (auto monitor = currentMonitor())
-                (*monitor)(name);
-            deliver(name);
-        });
+        if (waiting.revents & (POLLERR | POLLNVAL))
+            return;
+        std::lock_guard lock(receiveMutex());
+        receiveOne(fd);
     }
 }
 
@@ -277,6 +303,19 @@ void post(const std::string& name)
     if (observedHere)
         platform::dispatch::async([name] { deliver(name); });
     postToOtherProcesses(name);
+}
+
+void receivePending()
+{
+    std::lock_guard lock(receiveMutex());
+    int fd;
+    {
+        std::lock_guard centerLock(center().mutex);
+        fd = center().listenFd;
+    }
+    if (fd < 0)
+        return;
+    while (receiveOne(fd)) { }
 }
 
 rt::Ref<rt::Object> observe(const std::string& name, std::function<void(const std::string& name)> callback)

@@ -30,6 +30,13 @@ void post(const std::string& name);
 rt::Ref<rt::Object> observe(const std::string& name, std::function<void(const std::string& name)> callback);
 void cancel(rt::Object* token);
 
+// Hands every name already queued for this process by other processes to
+// the main run loop before it returns (they are delivered when it runs).
+// A process that knows another has just posted (it answered a request after
+// posting) calls this so that the names are not left to the listening
+// thread's timing.
+void receivePending();
+
 // Calls `monitor` with every name this process posts (on the posting thread)
 // and every name it receives from another process (on the main thread),
 // whoever observes it. Installing one starts listening, so names posted

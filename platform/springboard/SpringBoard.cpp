@@ -1,5 +1,8 @@
 #include "platform/springboard/SpringBoard.h"
 
+#include "platform/foundation/NSRunLoop.h"
+#include "platform/uikit/TouchInput.h"
+
 #include "platform/services/applications/LaunchRecord.h"
 
 #include "platform/foundation/Clock.h"
@@ -323,6 +326,11 @@ bool SpringBoard::launchApplication(const std::string& bundleIdentifier)
     m_applicationProcess = std::move(process);
     m_frontApplication = SBApplication::applicationWithBundleIdentifier(bundleIdentifier);
     showApplicationScene();
+    // On a device that runs on the real clock the screen shows what the
+    // application draws from the start (the scenario runner asks for it
+    // with each picture instead).
+    if (!NSRunLoop::mainRunLoop()->usesManualClock())
+        showApplicationFrame();
     requestStatusBarStyle(m_applicationStyle);
     platform::applications::recordLaunch(bundleIdentifier);
     return true;
@@ -406,6 +414,14 @@ bool SpringBoard::showApplicationFrame()
     frame->setFrame(UIScreen::mainScreen()->bounds());
     window->addSubview(frame.get());
     return true;
+}
+
+bool SpringBoard::applicationTakesTouchAt(CGPoint screenPoint)
+{
+    if (!m_applicationProcess || !m_applicationProcess->isRunning() || !m_applicationWindow)
+        return false;
+    UIView* hit = platform::hitTestScreen(screenPoint);
+    return hit && hit->window() == m_applicationWindow.get();
 }
 
 // The front application's scene: its screen, in its own colours, with its name.

@@ -20,6 +20,7 @@
 //
 // Main thread only.
 
+#include "platform/uikit/Geometry.h"
 #include "platform/uikit/UIApplication.h"
 
 #include <memory>
@@ -104,6 +105,10 @@ public:
     // shows in the application's scene); false, changing nothing, when no
     // application runs or it cannot draw.
     bool showApplicationFrame();
+    // Whether a touch at this screen point falls through SpringBoard's own
+    // windows onto the front application's scene (its process then handles
+    // it); false when no application process runs.
+    bool applicationTakesTouchAt(CGPoint screenPoint);
     // The device's description, handed to every application it starts.
     void setApplicationLaunchArguments(std::vector<std::string> arguments) { m_applicationLaunchArguments = std::move(arguments); }
 

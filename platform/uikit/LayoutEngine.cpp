@@ -23,6 +23,10 @@ struct State {
     std::vector<rt::Ref<UIViewController>> pendingAppearance;
     bool observing { false };
     bool committing { false };
+    // The view whose own pass runs now: the subviews that pass adds or
+    // removes are what the pass is for, and do not ask for another (an
+    // explicit setNeedsLayout still does).
+    UIView* layingOut { nullptr };
     uint64_t passes { 0 };
     uint64_t displayGeneration { 0 };
     int runningMarquees { 0 };
@@ -79,6 +83,12 @@ void LayoutEngine::markNeedsLayout(UIView* view)
     propagateUp(view);
 }
 
+void LayoutEngine::subviewsChanged(UIView* view)
+{
+    if (view != state().layingOut)
+        markNeedsLayout(view);
+}
+
 void LayoutEngine::treeAttached(UIView* view)
 {
     if (!view || !(view->m_needsLayout || view->m_subtreeNeedsLayout))
@@ -101,9 +111,12 @@ void LayoutEngine::forget(UIView* view)
 void LayoutEngine::performLayout(UIView* view)
 {
     rt::Ref<UIViewController> controller = view->viewController();
+    UIView* outer = state().layingOut;
+    state().layingOut = view;
     if (controller)
         rt::send(controller.get(), UIViewController::sel_viewWillLayoutSubviews);
     rt::send(view, UIView::sel_layoutSubviews);
+    state().layingOut = outer;
     ++state().passes;
     if (controller)
         rt::send(controller.get(), UIViewController::sel_viewDidLayoutSubviews);

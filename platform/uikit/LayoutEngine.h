@@ -25,6 +25,9 @@ public:
     static void layoutTree(UIView* root);
 
     static void markNeedsLayout(UIView*);
+    // A subview was added to or removed from the view: it needs a pass,
+    // unless the change comes from its own pass running now.
+    static void subviewsChanged(UIView*);
     // A marked tree was attached to a new parent, or a window became visible.
     static void treeAttached(UIView*);
     static void forget(UIView*);

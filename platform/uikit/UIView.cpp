@@ -472,7 +472,7 @@ void UIView::insertSubviewAt(UIView* view, size_t index)
     rt::send(view, sel_didMoveToSuperview);
     rt::send(this, sel_didAddSubview, view);
     platform::LayoutEngine::treeAttached(view);
-    platform::LayoutEngine::markNeedsLayout(this);
+    platform::LayoutEngine::subviewsChanged(this);
     platform::LayoutEngine::markNeedsLayout(view);
     if (oldWindow != newWindow)
         view->windowChanged(oldWindow, newWindow);
@@ -493,7 +493,7 @@ void UIView::detachFromSuperview()
     if (it != siblings.end())
         siblings.erase(it);
     m_superview = nullptr;
-    platform::LayoutEngine::markNeedsLayout(parent.get());
+    platform::LayoutEngine::subviewsChanged(parent.get());
 }
 
 void UIView::removeFromSuperview()

@@ -25,6 +25,7 @@
 #include "platform/uikit/UIDevice.h"
 #include "platform/uikit/ScreenRenderer.h"
 #include "platform/uikit/UIScreen.h"
+#include "platform/uikit/TouchInput.h"
 #include "platform/uikit/UIWindow.h"
 #include "sim/app/SettingsApp.h"
 #include "sim/springboard/StatusBarState.h"
@@ -33,6 +34,8 @@
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
+#include <cmath>
+#include <optional>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -94,6 +97,27 @@ json replacedMethods(const std::vector<MethodSnapshot>& before)
         }
     }
     return hooks;
+}
+
+// {"cmd":"touch","phase":"down|move|up","x":X,"y":Y} on the application's
+// own screen.
+json touch(const json& request)
+{
+    auto number = [&](const char* name) { return request.contains(name) && request[name].is_number() ? std::optional(request[name].get<double>()) : std::nullopt; };
+    std::string phase = request.value("phase", "");
+    auto x = number("x"), y = number("y");
+    if (!x || !y || !std::isfinite(*x) || !std::isfinite(*y))
+        return { { "ok", false }, { "error", "touch needs x and y" } };
+    CGPoint point { *x, *y };
+    if (phase == "down")
+        platform::touchDown(point);
+    else if (phase == "move")
+        platform::touchMove(point);
+    else if (phase == "up")
+        platform::touchUp(point);
+    else
+        return { { "ok", false }, { "error", "touch phase is down, move or up" } };
+    return { { "ok", true } };
 }
 
 bool writeLine(int fd, const std::string& text)
@@ -200,6 +224,9 @@ int main(int argc, char** argv)
                 // Draws the application's screen into a file SpringBoard shows.
                 runLoop->runUntilIdle();
                 response = { { "ok", platform::writeScreenPNG(request.value("path", "")) } };
+            } else if (request.value("cmd", "") == "touch") {
+                // A touch SpringBoard found on the application's scene.
+                response = touch(request);
             } else
                 response = sim::handleSettingsAppRequest(request);
             runLoop->runUntilIdle();

@@ -1,6 +1,7 @@
 #include "sim/live/LiveDevice.h"
 
 #include "sim/live/RecordingSetup.h"
+#include "sim/live/SampleData.h"
 #include "sim/scenario/Numbers.h"
 #include "sim/scenario/Script.h"
 #include "sim/state/PropertyListJson.h"
@@ -72,7 +73,8 @@ bool LiveDevice::start(const fs::path& root, bool created, std::string& error)
 {
     if (!m_device.open(root, m_paths.deviceImages, m_paths.restartProgram, error))
         return false;
-    (void)created;
+    if (created)
+        fillWithSampleData(m_device, wallClock(), m_options.device.timezone);
     std::lock_guard lock(m_mutex);
     if (!startSpringBoardLocked(error))
         return false;
@@ -119,6 +121,14 @@ bool LiveDevice::startSpringBoardLocked(std::string& error)
         "--timezone", c.timezone,
         "--clock", "real",
     };
+    // SpringBoard forgets its pairings when it ends; the device does not.
+    if (json pairings = pairingRequests(m_device); !pairings.empty()) {
+        fs::path path = m_device.root() / ".boot-requests.json";
+        std::ofstream stream(path, std::ios::trunc);
+        stream << pairings.dump();
+        if (stream.good())
+            arguments.insert(arguments.end(), { "--boot-requests", path.string() });
+    }
     std::vector<std::string> environment {
         "TAVRIN_DEVICE_ROOT=" + m_device.root().string(),
         "TAVRIN_OS_VERSION=" + c.os,
@@ -266,6 +276,8 @@ CommandResult LiveDevice::run(const std::string& lines)
                 result.error.pop_back();
             break;
         }
+        if (command.arguments.is_object() && command.arguments.contains("request"))
+            notePairingRequest(m_device, command.arguments["request"]);
         // Time passes by itself on this device; what is recorded are actions.
         if (!command.definition->entry.observes && command.definition->words != std::vector<std::string> { "advance" })
             m_recorder.action(command.text);

@@ -1,5 +1,6 @@
 #include "sim/springboard/ApplicationRequests.h"
 
+#include "platform/foundation/DarwinNotifyCenter.h"
 #include "platform/foundation/NSRunLoop.h"
 #include "platform/springboard/SpringBoard.h"
 
@@ -16,9 +17,16 @@ std::optional<json> handleApplicationRequest(const std::string& command, const j
         return fail("app needs a request object");
     SpringBoard* springBoard = SpringBoard::sharedApplication();
     auto line = springBoard ? springBoard->frontApplicationRequest(request["request"].dump()) : std::nullopt;
+    // What the application posted while it handled the request is already
+    // queued on this process's socket: deliver it now, not when the
+    // listening thread gets to it.
+    platform::notify::receivePending();
     NSRunLoop::mainRunLoop()->runUntilIdle();
     if (!line)
         return fail("no application is in front");
+    // On the live device the screen follows what the application drew.
+    if (!NSRunLoop::mainRunLoop()->usesManualClock() && springBoard)
+        springBoard->showApplicationFrame();
     json response = json::parse(*line, nullptr, false);
     if (!response.is_object())
         return fail("the application answered something else than a JSON object");

@@ -88,6 +88,9 @@ bool SimulatedDevice::install(const std::vector<fs::path>& images, const fs::pat
     }
     fs::create_directories(hostPath("/var/bin"), code);
     fs::create_directories(hostPath("/var/run"), code);
+    // What an earlier session's SpringBoard recorded of its last round
+    // belongs to that session.
+    fs::remove_all(hostPath("/var/run/tavrin-sim"), code);
     if (fs::exists(restartProgram, code)) {
         fs::copy_file(restartProgram, hostPath("/var/bin/sbreload"), fs::copy_options::overwrite_existing, code);
         if (code) {

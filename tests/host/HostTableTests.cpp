@@ -26,11 +26,7 @@ TEST(HostTable, EveryEntryIsListedAndMatchesItsMethod)
     for (const Case c : { Case { "com.apple.springboard", "12.5", true }, Case { "com.example.mail", "12.5", false } }) {
         SCOPED_TRACE(c.bundleIdentifier);
         TemporaryDeviceRoot device;
-        std::vector<std::string> argv { PROBE_PROGRAM, "--load-only" };
-#ifdef SPRINGBOARD_LIBRARY
-        argv.insert(argv.end(), { "--preload", SPRINGBOARD_LIBRARY });
-#endif
-        argv.push_back(HOST_LIBRARY);
+        std::vector<std::string> argv { PROBE_PROGRAM, "--load-only", "--preload", SPRINGBOARD_LIBRARY, HOST_LIBRARY };
         ChildProcess probe(argv, {
             { "TAVRIN_DEVICE_ROOT", device.root() },
             { "TAVRIN_BUNDLE_IDENTIFIER", c.bundleIdentifier },

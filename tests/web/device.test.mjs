@@ -146,3 +146,15 @@ test("settings survive a restart of the whole device on the same root", async ()
   assert.equal(device.ctl("setting", "dateFormat", "\"EEE d\"").status, 0);
   assert.equal(JSON.parse(device.ctl("dump").stdout).container.active, "com.hollowmere.Tavrin.TimePill");
 });
+
+test("a new device holds sample data, and its pairings last across restarts", async () => {
+  let state = await device.state();
+  assert.deepEqual(state.store.calendars.map(c => c.title), ["Home", "Work"]);
+  assert.ok(state.store.reminders.length >= 3, "reminders due today and this week");
+  assert.deepEqual(state.bluetooth.map(d => d.name), ["AirPods Pro", "Magic Keyboard"]);
+  assert.equal(device.ctl("bluetooth", "pair", "11:22:33:44:55:66", "name=Beats").status, 0);
+  assert.equal(device.ctl("bluetooth", "unpair", "F0:99:B6:42:7A:02").status, 0);
+  assert.equal(device.ctl("respring").status, 0);
+  state = await until("SpringBoard back with its pairings", async () => { const s = await device.state(); return s.bluetooth.length === 2 && s; });
+  assert.deepEqual(state.bluetooth.map(d => d.address), ["A4:83:E7:10:2C:01", "11:22:33:44:55:66"]);
+});

@@ -80,7 +80,7 @@ test("a long press on the pill opens the selection mode and a tap chooses a pill
   const editing = await until("the candidates", async () => { const s = await device.state(); return s.container.candidates.length && s; });
   // Once they have settled.
   await new Promise(resolve => setTimeout(resolve, 800));
-  const candidates = (await device.state()).container.candidates;
+  const candidates = await until("the settled candidates", async () => { const c = (await device.state()).container.candidates; return c && c.length && c; });
   const choice = candidates.find(c => c.identifier !== editing.container.primary) || candidates[0];
   const target = await pagePoint(...centre(choice.frame));
   await page.mouse.click(target.x, target.y);
@@ -91,10 +91,34 @@ test("a long press on the pill opens the selection mode and a tap chooses a pill
 test("the hardware buttons send their commands and the page shows the answer", async () => {
   await page.click("#hw-volume-up");
   await until("the answer to the volume button", async () => /press volume-up/.test(await page.locator("#message").textContent()));
+  await until("the volume pill", async () => (await device.state()).container.active === "com.hollowmere.Tavrin.VolumePill");
   await page.click("#side");
-  await until("the lock", async () => (await device.state()).springboard.locked);
+  await until("the lock", async () => { const s = (await device.state()).springboard; return s.locked && !s.screenOn; });
+  // The side button wakes the screen to the lock screen; the home gesture unlocks.
   await page.click("#side");
+  await until("the wake", async () => { const s = (await device.state()).springboard; return s.locked && s.screenOn; });
+  await page.click("button[data-command=home]");
   await until("the unlock", async () => !(await device.state()).springboard.locked);
+});
+
+test("a setting changed in the Settings app shows after the respring row", async () => {
+  const before = await device.state();
+  const pid = await device.springBoardPID();
+  const command = async line => {
+    await page.fill("#cmdline", line);
+    await page.click("form[data-build=cmdline] button");
+    await until(line, async () => (await page.locator("#message").textContent()).includes("✓ " + line));
+  };
+  await command("open com.apple.Preferences");
+  // A click on the app's row of the product reaches the Settings app's process.
+  const row = await pagePoint(100, 148);
+  await page.mouse.click(row.x, row.y);
+  await until("the pane", async () => (await device.state()).pane);
+  await command("pane slider pillScale 1.5");
+  await command('pane tap "Respring"');
+  await until("SpringBoard restarted", async () => (await device.springBoardPID()) !== pid);
+  const after = await until("the larger pill", async () => { const s = await device.state(); return s.pill && s.pill.frame[2] > before.pill.frame[2] * 1.3 && s; });
+  assert.equal(after.settings.pillScale, 1.5);
 });
 
 test("a recorded session replays with script to the same state", async () => {

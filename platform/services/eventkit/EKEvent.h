@@ -4,10 +4,9 @@
 // recurring event gives one object per occurrence, each with its own dates.
 
 #include "platform/runtime/NSObject.h"
+#include "platform/services/eventkit/EKCalendar.h"
 
 #include <string>
-
-class EKCalendar;
 
 class EKEvent : public NSObject {
     RT_DECLARE_CLASS(EKEvent)

@@ -5,11 +5,10 @@
 // an event store (EKEventStore saveReminder:error:).
 
 #include "platform/runtime/NSObject.h"
+#include "platform/services/eventkit/EKCalendar.h"
 
 #include <optional>
 #include <string>
-
-class EKCalendar;
 
 class EKReminder : public NSObject {
     RT_DECLARE_CLASS(EKReminder)

@@ -1,6 +1,7 @@
 // The control channel's basic requests: state, idle, advance, touch, rotate,
 // lock, unlock, home, snapshot and quit.
 
+#include "platform/foundation/DarwinNotifyCenter.h"
 #include "platform/foundation/NSRunLoop.h"
 #include "platform/springboard/SpringBoard.h"
 #include "platform/uikit/ScreenRenderer.h"
@@ -43,6 +44,25 @@ const ControlRequestRegistration touchRequest { "touch", [](const json& request,
     if (!requestNumber(request, "x", x) || !requestNumber(request, "y", y))
         return requestFailed("touch needs x and y");
     CGPoint point { x, y };
+    if (phase != "down" && phase != "move" && phase != "up")
+        return requestFailed("touch phase is down, move or up");
+    // A touch that lands on the front application's scene belongs to the
+    // application's process, from its start to its end.
+    static bool toApplication = false;
+    SpringBoard* springBoard = SpringBoard::sharedApplication();
+    if (phase == "down")
+        toApplication = springBoard && springBoard->applicationTakesTouchAt(point);
+    if (toApplication) {
+        auto answer = springBoard->frontApplicationRequest(json { { "cmd", "touch" }, { "phase", phase }, { "x", x }, { "y", y } }.dump());
+        if (phase == "up" || !answer)
+            toApplication = false;
+        platform::notify::receivePending();
+        runUntilIdle();
+        // On the live device the screen follows what the application drew.
+        if (answer && !NSRunLoop::mainRunLoop()->usesManualClock())
+            springBoard->showApplicationFrame();
+        return requestDone();
+    }
     if (phase == "down")
         platform::touchDown(point);
     else if (phase == "move")

@@ -105,28 +105,51 @@ TEST_F(ContainerTest, RegistryMakesOneModulePerIdentifierFromASharedBundle)
     EXPECT_EQ(rt::send(two->contentViewController().get(), TavrinContentModule::sel_identifier), "x.Renamed");
 }
 
-TEST_F(ContainerTest, RegistryRefusesBadBundlesAndLoadsTheOthers)
+TEST_F(ContainerTest, RegistryRefusesBadBundlesForTheirOwnReasonsAndLoadsTheOthers)
 {
+    using tavrin::ModuleLoadResult;
     const std::string noProtocol = "com.hollowmere.Tavrin.NoProtocolPill";
     const std::string unsupported = "com.hollowmere.Tavrin.UnsupportedPill";
-    auto repository = rt::make<TestRepository>();
     // A bundle whose executable is not a library at all.
     std::string brokenFolder = platform::deviceRoot() + "/var/tmp/Broken.bundle";
     std::filesystem::create_directories(brokenFolder);
     platform::writeDictionaryAtHostPath(brokenFolder + "/Info.plist",
         { { "CFBundleIdentifier", Value("x.Broken") }, { "CFBundleExecutable", Value("Broken") }, { "NSPrincipalClass", Value("TavrinBrokenModule") } });
     std::ofstream(brokenFolder + "/Broken") << "not a library";
+    // A bundle that loads (the gamma module's library) but names a class it does not define.
+    std::string namelessFolder = platform::deviceRoot() + "/var/tmp/Nameless.bundle";
+    std::filesystem::create_directories(namelessFolder);
+    auto gammaBundle = NSBundle::bundleWithURL(bundleURLOf(gammaPill));
+    ASSERT_TRUE(gammaBundle && gammaBundle->executablePath());
+    std::filesystem::create_symlink(*platform::devicePath(*gammaBundle->executablePath()), namelessFolder + "/Nameless");
+    platform::writeDictionaryAtHostPath(namelessFolder + "/Info.plist",
+        { { "CFBundleIdentifier", Value("x.Nameless") }, { "CFBundleExecutable", Value("Nameless") }, { "NSPrincipalClass", Value("TavrinNamelessModule") } });
 
-    repository->identifiers = { noProtocol, unsupported, "x.Missing", "x.Broken", gammaPill };
-    repository->metadata = {
-        { "x.Broken", TavrinModuleMetadata::metadataWithIdentifier("x.Broken", "file:///var/tmp/Broken.bundle") },
-        { noProtocol, metadataFor(noProtocol, noProtocol) },
-        { unsupported, metadataFor(unsupported, unsupported) },
-        { "x.Missing", TavrinModuleMetadata::metadataWithIdentifier("x.Missing", "file:///var/LIY/Tavrin/Modules/Missing.bundle") },
-        { gammaPill, metadataFor(gammaPill, gammaPill) },
+    const struct {
+        std::string identifier;
+        rt::Ref<TavrinModuleMetadata> metadata;
+        ModuleLoadResult result;
+    } cases[] = {
+        { noProtocol, metadataFor(noProtocol, noProtocol), ModuleLoadResult::NotConforming },
+        { unsupported, metadataFor(unsupported, unsupported), ModuleLoadResult::Unsupported },
+        { "x.Missing", TavrinModuleMetadata::metadataWithIdentifier("x.Missing", "file:///var/LIY/Tavrin/Modules/Missing.bundle"), ModuleLoadResult::MissingBundle },
+        { "x.Broken", TavrinModuleMetadata::metadataWithIdentifier("x.Broken", "file:///var/tmp/Broken.bundle"), ModuleLoadResult::LoadFailed },
+        { "x.Nameless", TavrinModuleMetadata::metadataWithIdentifier("x.Nameless", "file:///var/tmp/Nameless.bundle"), ModuleLoadResult::MissingPrincipalClass },
+        { "x.Undescribed", nullptr, ModuleLoadResult::MissingMetadata },
+        { gammaPill, metadataFor(gammaPill, gammaPill), ModuleLoadResult::Loaded },
     };
+    auto repository = rt::make<TestRepository>();
+    for (const auto& entry : cases) {
+        repository->identifiers.push_back(entry.identifier);
+        if (entry.metadata)
+            repository->metadata[entry.identifier] = entry.metadata;
+    }
     auto registry = TavrinModuleInstanceManager::initWithRepository(repository.get());
     EXPECT_EQ(registered(registry.get()), std::vector<std::string> { gammaPill });
+    for (const auto& entry : cases)
+        EXPECT_EQ(registry->loadResultForIdentifier(entry.identifier), entry.result)
+            << entry.identifier << ": " << tavrin::moduleLoadResultName(registry->loadResultForIdentifier(entry.identifier));
+    EXPECT_EQ(registry->loadResultForIdentifier("x.Unlisted"), ModuleLoadResult::NotListed);
     for (const auto& refused : { noProtocol, unsupported }) {
         auto bundle = NSBundle::bundleWithURL(bundleURLOf(refused));
         ASSERT_TRUE(bundle);
@@ -156,6 +179,7 @@ TEST_F(ContainerTest, ProvidersAreTakenWithoutChecks)
     EXPECT_EQ(empty->module(), nullptr);
     EXPECT_EQ(empty->contentViewController(), nullptr);
     EXPECT_EQ(s_providerRequests.size(), 4u);
+    EXPECT_EQ(second->loadResultForIdentifier("x.Nothing"), tavrin::ModuleLoadResult::Provided);
     // The alpha pill keeps answering to its own identifier here: the provider
     // handed out an existing module, so the registry renamed its pill.
     rt::send(alphaModule, TavrinContentModuleDelegate::sel_contentViewController)->setIdentifier(alphaPill);
