@@ -88,7 +88,8 @@ bool sameAfterWriting(const Value& a, const Value& b)
         return x == y || (std::isnan(x) && std::isnan(y)) || std::fabs(x - y) <= 1e-12 * std::max(std::fabs(x), std::fabs(y));
     }
     case Value::Type::Date:
-        return std::fabs(a.asDate() - b.asDate()) < 1e-3;
+        // XML dates carry whole seconds.
+        return std::fabs(a.asDate() - b.asDate()) < 1;
     case Value::Type::String:
         return beforeNul(a.asString()) == beforeNul(b.asString());
     case Value::Type::Array: {

@@ -25,7 +25,8 @@ void writeDeviceFile(std::string_view systemPath, std::string_view bytes);
 void removeDeviceFile(std::string_view systemPath);
 
 // Whether a value read back from the XML the platform writes is the value
-// that was written: reals and dates to the precision of the text, strings
+// that was written: reals to the precision of the text, dates to the whole
+// second (as XML writes them), strings
 // and keys up to a NUL character (which XML cannot hold).
 bool sameAfterWriting(const Value& written, const Value& read);
 
