@@ -32,7 +32,7 @@ constexpr unsigned secondUnit = 128;
 rt::Ref<UILabel> makeLabel(double fontSize)
 {
     auto label = rt::make<UILabel>();
-    label->setTextAlignment(1);
+    label->setTextAlignment(NSTextAlignmentCenter);
     label->setTextColor(rt::send(TavrinPillContainer::sharedInstance(), TavrinPillContainer::sel_textColor).get());
     label->setFont(UIFont::systemFontOfSize(fontSize, UIFontWeightSemibold));
     return label;
@@ -136,8 +136,8 @@ void TavrinTimeModuleViewController::updateDate()
         if (pattern) {
             formatter->setDateFormat(*pattern);
         } else {
-            formatter->setDateStyle(1);
-            formatter->setTimeStyle(0);
+            formatter->setDateStyle(NSDateFormatterShortStyle);
+            formatter->setTimeStyle(NSDateFormatterNoStyle);
         }
         if (self->m_dateLabel)
             self->m_dateLabel->setText(formatter->stringFromDate(platform::now()));

@@ -128,10 +128,10 @@ TEST_F(SpringBoardTest, RotationPostsTheSystemNotification)
         ++posted;
         seen = rt::send(UIApplication::sharedApplication(), UIApplication::sel_activeInterfaceOrientation);
     });
-    s_springBoard->rotateToInterfaceOrientation(3);
+    s_springBoard->rotateToInterfaceOrientation(UIInterfaceOrientationLandscapeRight);
     EXPECT_EQ(posted, 1);
     EXPECT_EQ(seen, 3);
-    s_springBoard->rotateToInterfaceOrientation(1);
+    s_springBoard->rotateToInterfaceOrientation(UIInterfaceOrientationPortrait);
     EXPECT_EQ(seen, 1);
     NSNotificationCenter::defaultCenter()->removeObserver(token.get());
 }
