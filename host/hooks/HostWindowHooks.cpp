@@ -5,6 +5,7 @@
 // the pill lives in the root scene windows; below, in the status bar window.
 
 #include "HookTable.h"
+#include "PillWindow.h"
 
 #include "framework/TavrinMetrics.h"
 #include "framework/TavrinNotifications.h"
@@ -28,8 +29,8 @@ enum class WindowKind { SpringBoardRootScene, RootScene, StatusBar };
 
 using Container = TavrinPillContainerViewController;
 
-const rt::Sel<Container*()> sel_pillContainerViewController { "pillContainerViewController" };
-const rt::Sel<void(Container*)> sel_setPillContainerViewController { "setPillContainerViewController:" };
+using tavrin::pillwindow::sel_pillContainerViewController;
+using tavrin::pillwindow::sel_setPillContainerViewController;
 const rt::Sel<void()> sel_deviceRotated { "deviceRotated" };
 const rt::Sel<void()> sel_presentPillsForSelection { "presentPillsForSelection" };
 const rt::Sel<void(UIGestureRecognizer*)> sel_pillPresentationGestureFired { "pillPresentationGestureFired:" };
