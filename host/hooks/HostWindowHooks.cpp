@@ -142,8 +142,7 @@ void swipeGestureFired(UIWindow* window, UIGestureRecognizer* recognizer, Window
     // The time shows for a while, then the previous pill comes back as primary.
     std::string previous = container->activePillIdentifier();
     rt::send(container.get(), TavrinPillContainer::sel_resetActivePill);
-    rt::Ref<UIWindow> held(window);
-    platform::dispatch::after(swipeRestoreDelay, [held, container, previous] {
+    platform::dispatch::after(swipeRestoreDelay, [container, previous] {
         rt::send(container.get(), TavrinPillContainer::sel_requestPillForIdentifier_primary, previous, true);
     });
 }
