@@ -3,7 +3,9 @@
 #include "DeviceRoot.h"
 #include "NSNumber.h"
 #include "NSString.h"
+#include "WriteFault.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -547,10 +549,12 @@ bool writeFileAtomically(const std::string& hostPath, const std::string& bytes)
     int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return false;
-    bool ok = fchmod(fd, 0644) == 0 && writeAll(fd, bytes.data(), bytes.size()) && fsync(fd) == 0;
+    bool ok = fchmod(fd, 0644) == 0 && platform::writeFaultAllowsWrite() && writeAll(fd, bytes.data(), bytes.size()) && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
-    if (ok)
+    if (ok) {
+        platform::writeFaultBeforeRename();
         ok = rename(temporary.c_str(), hostPath.c_str()) == 0;
+    }
     if (!ok) {
         unlink(temporary.c_str());
         return false;
@@ -565,6 +569,51 @@ bool writeFileAtomically(const std::string& hostPath, const std::string& bytes)
 
 }
 
+namespace {
+
+// libplist keeps every integer in 64 bits without its sign, so a text list's
+// 18446744073709551615 would read as -1 and 9223372036854775808 as the
+// smallest integer. Integers beyond the 64-bit signed range saturate
+// instead, as reals do when they become integers: the text is rewritten
+// before libplist sees it. Nothing is copied when no integer is out of range.
+std::optional<std::string> saturateTextIntegers(const char* bytes, size_t length)
+{
+    static constexpr std::string_view open = "<integer>";
+    std::string_view text(bytes, length);
+    std::optional<std::string> rewritten;
+    size_t copiedUpTo = 0;
+    for (size_t at = text.find(open); at != std::string_view::npos; at = text.find(open, at + 1)) {
+        size_t start = at + open.size();
+        size_t end = text.find('<', start);
+        if (end == std::string_view::npos)
+            break;
+        std::string_view number = text.substr(start, end - start);
+        while (!number.empty() && std::isspace(static_cast<unsigned char>(number.front())))
+            number.remove_prefix(1);
+        while (!number.empty() && std::isspace(static_cast<unsigned char>(number.back())))
+            number.remove_suffix(1);
+        bool negative = !number.empty() && number.front() == '-';
+        std::string_view digits = number.substr(!number.empty() && (number.front() == '-' || number.front() == '+') ? 1 : 0);
+        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos)
+            continue;
+        while (digits.size() > 1 && digits.front() == '0')
+            digits.remove_prefix(1);
+        std::string_view limit = negative ? "9223372036854775808" : "9223372036854775807";
+        if (digits.size() < limit.size() || (digits.size() == limit.size() && digits <= limit))
+            continue;
+        if (!rewritten)
+            rewritten.emplace();
+        rewritten->append(text.substr(copiedUpTo, start - copiedUpTo));
+        rewritten->append(negative ? "-9223372036854775808" : "9223372036854775807");
+        copiedUpTo = end;
+    }
+    if (rewritten)
+        rewritten->append(text.substr(copiedUpTo));
+    return rewritten;
+}
+
+}
+
 std::optional<Value> parsePropertyList(const char* bytes, size_t length)
 {
     if (!bytes || length == 0 || length > maximumPropertyListSize)
@@ -574,6 +623,14 @@ std::optional<Value> parsePropertyList(const char* bytes, size_t length)
             return std::nullopt;
     } else if (!textListIsShallow(bytes, length)) {
         return std::nullopt;
+    }
+    std::optional<std::string> saturated;
+    if (!plist_is_binary(bytes, uint32_t(length))) {
+        saturated = saturateTextIntegers(bytes, length);
+        if (saturated) {
+            bytes = saturated->data();
+            length = saturated->size();
+        }
     }
     CLocaleScope locale;
     plist_t root = nullptr;

@@ -25,6 +25,8 @@ namespace {
 
 using nlohmann::json;
 
+constexpr double minimumFrameGap = 0.004;
+
 struct Stream {
     int fd { -1 };
     bool broken { false };
@@ -88,38 +90,60 @@ void sendFrame()
     if (s.previous.size() != std::size_t(width) * height)
         s.previous.assign(std::size_t(width) * height, 0);
 
+    struct Tile {
+        int x, y, w, h;
+    };
+    std::vector<Tile> changed;
     json tiles = json::array();
-    s.payload.clear();
+    std::size_t bytes = 0;
     const int size = ScreenStream::tileSize;
     for (int ty = 0; ty < height; ty += size) {
         for (int tx = 0; tx < width; tx += size) {
             int w = std::min(size, width - tx), h = std::min(size, height - ty);
-            bool changed = !s.sentFirst;
-            for (int y = ty; y < ty + h && !changed; ++y)
-                changed = std::memcmp(pixels + std::size_t(y) * stride + tx, &s.previous[std::size_t(y) * width + tx], std::size_t(w) * 4) != 0;
-            if (!changed)
+            bool differs = !s.sentFirst;
+            for (int y = ty; y < ty + h && !differs; ++y)
+                differs = std::memcmp(pixels + std::size_t(y) * stride + tx, &s.previous[std::size_t(y) * width + tx], std::size_t(w) * 4) != 0;
+            if (!differs)
                 continue;
+            for (int y = ty; y < ty + h; ++y)
+                std::memcpy(&s.previous[std::size_t(y) * width + tx], pixels + std::size_t(y) * stride + tx, std::size_t(w) * 4);
+            changed.push_back({ tx, ty, w, h });
             tiles.push_back({ tx, ty, w, h });
-            for (int y = ty; y < ty + h; ++y) {
-                const std::uint32_t* row = pixels + std::size_t(y) * stride + tx;
-                std::memcpy(&s.previous[std::size_t(y) * width + tx], row, std::size_t(w) * 4);
-                for (int x = 0; x < w; ++x) {
-                    // Premultiplied ARGB words of an opaque screen: the colour as it stands.
-                    std::uint32_t p = row[x];
-                    s.payload.push_back(std::uint8_t(p >> 16));
-                    s.payload.push_back(std::uint8_t(p >> 8));
-                    s.payload.push_back(std::uint8_t(p));
-                    s.payload.push_back(255);
-                }
-            }
+            bytes += std::size_t(w) * std::size_t(h) * 4;
         }
     }
-    if (tiles.empty() && s.sentFirst)
+    if (changed.empty() && s.sentFirst)
         return;
     s.sentFirst = true;
-    send({ { "type", "frame" }, { "frame", ++s.frameNumber }, { "width", width }, { "height", height }, { "tiles", std::move(tiles) },
-             { "bytes", s.payload.size() } },
-        &s.payload);
+    std::string line = json { { "type", "frame" }, { "frame", ++s.frameNumber }, { "width", width }, { "height", height },
+        { "tiles", std::move(tiles) }, { "bytes", bytes } }.dump() + "\n";
+    // The tiles go out one at a time through a buffer of one tile, so a
+    // whole first frame never sits in memory twice.
+    std::lock_guard lock(s.writing);
+    if (s.broken)
+        return;
+    if (!writeAll(s.fd, line.data(), line.size())) {
+        s.broken = true;
+        return;
+    }
+    for (const Tile& tile : changed) {
+        s.payload.clear();
+        for (int y = tile.y; y < tile.y + tile.h; ++y) {
+            const std::uint32_t* row = pixels + std::size_t(y) * stride + tile.x;
+            for (int x = 0; x < tile.w; ++x) {
+                // Premultiplied ARGB words of an opaque screen: the colour as it stands.
+                std::uint32_t p = row[x];
+                s.payload.push_back(std::uint8_t(p >> 16));
+                s.payload.push_back(std::uint8_t(p >> 8));
+                s.payload.push_back(std::uint8_t(p));
+                s.payload.push_back(255);
+            }
+        }
+        if (!writeAll(s.fd, s.payload.data(), s.payload.size())) {
+            s.broken = true;
+            return;
+        }
+    }
 }
 
 void scheduleFrameIfNeeded()
@@ -130,7 +154,10 @@ void scheduleFrameIfNeeded()
     if (s.sentFirst && platform::displayGeneration() == s.drawnGeneration && !platform::screenIsAnimating())
         return;
     s.scheduled = true;
-    double due = std::max(platform::now(), s.lastFrameTime + 1.0 / ScreenStream::framesPerSecond);
+    // Never due at once: a frame that takes longer than its interval would
+    // otherwise be followed by another already due, and a request's run
+    // until idle would not end while an animation lasts.
+    double due = std::max(platform::now() + minimumFrameGap, s.lastFrameTime + 1.0 / ScreenStream::framesPerSecond);
     NSRunLoop::mainRunLoop()->schedule(due, [] { sendFrame(); });
 }
 

@@ -1,4 +1,7 @@
 #include "sim/springboard/StateDumper.h"
+
+#include "framework/TavrinContentModule.h"
+#include "framework/TavrinContentModuleDelegate.h"
 #include "sim/springboard/AgendaState.h"
 #include "sim/springboard/WeatherState.h"
 
@@ -88,6 +91,24 @@ json viewTexts(UIView* view)
 {
     json texts = json::array();
     collectTexts(view, texts);
+    return texts;
+}
+
+// The texts of every loaded module's pill view, shown or not, by identifier.
+json pillTexts()
+{
+    json texts = json::object();
+    auto registry = platform::sharedInstanceOfClassNamed("TavrinModuleInstanceManager");
+    for (const auto& instance : platform::sendForObjects(registry.get(), "moduleInstances")) {
+        auto metadata = platform::sendForObject(instance.get(), "metadata");
+        auto identifier = platform::sendForString(metadata.get(), "identifier");
+        auto module = platform::sendForObject(instance.get(), "module");
+        if (!identifier || !module)
+            continue;
+        rt::Ref<TavrinContentModule> pill = rt::send(module.get(), TavrinContentModuleDelegate::sel_contentViewController);
+        UIViewController* controller = pill.get();
+        texts[*identifier] = controller && controller->isViewLoaded() ? viewTexts(controller->view()) : json::array();
+    }
     return texts;
 }
 
@@ -199,6 +220,7 @@ json dumpDeviceState(const DeviceDescription& device)
 
     auto container = platform::sharedInstanceOfClassNamed("TavrinPillContainerViewController");
     state["modules"] = container ? moduleIdentifiers() : json::array();
+    state["pillTexts"] = container ? pillTexts() : json::object();
     auto configHost = platform::devicePath(configPath);
     state["config"] = configHost ? propertyListFileAsJson(*configHost) : json::object();
 

@@ -89,6 +89,9 @@ public:
     // A fresh SpringBoard at the current time, the old one killed.
     bool startSpringBoard(std::string& error);
     bool springBoardRunning() const { return m_springBoard.isRunning(); }
+    // The SpringBoard process, for what watches it from outside (its memory,
+    // its descriptors); -1 when none runs.
+    pid_t springBoardPid() const { return m_springBoard.pid(); }
     // One request of the control channel (sim/springboard/ControlRequests.h);
     // false with SpringBoard's error or the channel's.
     bool request(const nlohmann::json& request, std::string& error);

@@ -160,6 +160,26 @@ TEST(PropertyList, IntegersReadAsSigned64Bit)
     EXPECT_EQ(platform::valueForKey(numbers, "max").asInteger(), INT64_MAX);
 }
 
+// Beyond the signed range an integer saturates rather than wrapping: 2^64 - 1
+// is not -1, 2^63 is not the smallest integer.
+TEST(PropertyList, IntegersBeyondSigned64BitSaturate)
+{
+    TemporaryDeviceRoot device;
+    device.writeFile("/p.plist", "<plist><dict><key>xInset</key><integer>18446744073709551615</integer>"
+                                 "<key>wide</key><integer> +9223372036854775808 </integer>"
+                                 "<key>huge</key><integer>000123456789012345678901234567890</integer>"
+                                 "<key>low</key><integer>-9223372036854775809</integer>"
+                                 "<key>small</key><integer>-1</integer>"
+                                 "<key>text</key><string>18446744073709551615</string></dict></plist>");
+    Dictionary numbers = platform::readDictionary("/p.plist");
+    EXPECT_EQ(platform::valueForKey(numbers, "xInset").asInteger(), INT64_MAX);
+    EXPECT_EQ(platform::valueForKey(numbers, "wide").asInteger(), INT64_MAX);
+    EXPECT_EQ(platform::valueForKey(numbers, "huge").asInteger(), INT64_MAX);
+    EXPECT_EQ(platform::valueForKey(numbers, "low").asInteger(), INT64_MIN);
+    EXPECT_EQ(platform::valueForKey(numbers, "small").asInteger(), -1);
+    EXPECT_EQ(platform::valueForKey(numbers, "text").asString(), "18446744073709551615");
+}
+
 TEST(PropertyList, BadFilesReadAsAnEmptyDictionary)
 {
     TemporaryDeviceRoot device;

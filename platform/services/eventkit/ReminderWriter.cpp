@@ -2,6 +2,8 @@
 
 #include "WallClock.h"
 
+#include "platform/foundation/WriteFault.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -193,7 +195,7 @@ bool replaceFileAtomically(const std::string& hostPath, const std::string& bytes
     if (fd < 0)
         return false;
     temporary = buffer.data();
-    bool ok = ::fchmod(fd, info.st_mode & 07777) == 0;
+    bool ok = ::fchmod(fd, info.st_mode & 07777) == 0 && platform::writeFaultAllowsWrite();
     size_t written = 0;
     while (ok && written < bytes.size()) {
         ssize_t count = ::write(fd, bytes.data() + written, bytes.size() - written);
@@ -206,6 +208,8 @@ bool replaceFileAtomically(const std::string& hostPath, const std::string& bytes
     }
     ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
+    if (ok)
+        platform::writeFaultBeforeRename();
     ok = ok && ::rename(temporary.c_str(), hostPath.c_str()) == 0;
     if (!ok)
         ::unlink(temporary.c_str());

@@ -137,6 +137,40 @@ TEST_F(NotificationPillTest, ATapExpandsTheBannerOrOpensTheApplication)
     EXPECT_EQ(platform::applications::launchedApplications(), std::vector<std::string> { messages });
 }
 
+// A device that runs for weeks sees thousands of banners: those long gone
+// are let go, and what the device reports of them stays.
+TEST_F(NotificationPillTest, BannersLongGoneAreLetGoWithTheirStateKept)
+{
+    makeContainer();
+    auto bannerWindows = [] {
+        size_t count = 0;
+        for (auto* window : UIWindow::allWindows())
+            count += window->isKindOfClass(SBBannerWindow::classObject()) ? 1 : 0;
+        return count;
+    };
+    arrive({ .bundleIdentifier = messages, .title = "Oldest", .identifier = "old0" });
+    // Expanded from the pill: it stays as long as its long look is open.
+    tap();
+    for (int i = 1; i <= 40; ++i) {
+        arrive({ .bundleIdentifier = messages, .title = "Many", .identifier = "old" + std::to_string(i) });
+        advance(7);
+    }
+    EXPECT_LE(bannerWindows(), 10u);
+    auto oldest = stateOf("old0");
+    EXPECT_TRUE(oldest.expanded);
+    EXPECT_TRUE(oldest.onScreen);
+    auto early = stateOf("old1");
+    EXPECT_TRUE(early.hidden);
+    EXPECT_FALSE(early.onScreen);
+    EXPECT_FALSE(early.expanded);
+
+    // The latest banner still answers its pill.
+    arrive({ .bundleIdentifier = messages, .title = "Last", .identifier = "latest" });
+    tap();
+    EXPECT_TRUE(stateOf("latest").expanded);
+    EXPECT_FALSE(stateOf("latest").hidden);
+}
+
 TEST_F(NotificationPillTest, ThePillHoldsThePlaceForItsDuration)
 {
     makeContainer();

@@ -1,11 +1,15 @@
 #include "EventKitTestSupport.h"
 
 #include "platform/foundation/NSRunLoop.h"
+#include "platform/foundation/WriteFault.h"
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <map>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace tavrin::test {
 
@@ -140,6 +144,54 @@ TEST_F(ReminderStore, RefusedSavesLeaveTheFileAsItWas)
     // No temporary file is left behind.
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(storePath("x")).parent_path()))
         EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+}
+
+
+// A save that cannot write its file (a full disk), or whose process dies
+// between writing the new file and putting it in place, leaves the list as
+// it was, and the store goes on reading it.
+TEST_F(ReminderStore, SavesThatFailOrDieBeforeTheirRenameLeaveTheListWhole)
+{
+    std::string list = calendarFile("BEGIN:VTODO\nUID:1\nSUMMARY:Pay\nDUE:20240306T100000\nEND:VTODO\n");
+    writeStoreFile("bills.ics", list);
+
+    platform::setWriteFault(platform::WriteFault::NoSpace);
+    auto made = store();
+    auto all = made->allReminders();
+    ASSERT_EQ(all.size(), 1u);
+    all[0]->setCompleted(true);
+    bool saved = made->saveReminder(all[0].get(), nullptr);
+    platform::setWriteFault(platform::WriteFault::None);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(readStoreFile("bills.ics"), list);
+
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        platform::setWriteFault(platform::WriteFault::KillBeforeRename);
+        auto again = store();
+        auto reminders = again->allReminders();
+        if (!reminders.empty()) {
+            reminders[0]->setCompleted(true);
+            again->saveReminder(reminders[0].get(), nullptr);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the save was not killed before its rename";
+    EXPECT_EQ(readStoreFile("bills.ics"), list);
+
+    // The hidden temporary file left behind is not read as a list.
+    auto lists = store()->reminderLists();
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_EQ(lists[0]->title(), "bills");
+    auto reread = store()->allReminders();
+    ASSERT_EQ(reread.size(), 1u);
+    EXPECT_FALSE(reread[0]->isCompleted());
+    reread[0]->setCompleted(true);
+    EXPECT_TRUE(store()->saveReminder(reread[0].get(), nullptr));
+    EXPECT_TRUE(store()->allReminders()[0]->isCompleted());
 }
 
 }
