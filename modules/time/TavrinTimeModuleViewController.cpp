@@ -1,5 +1,6 @@
 #include "TavrinTimeModuleViewController.h"
 
+#include "framework/TavrinModule.h"
 #include "framework/TavrinNotifications.h"
 #include "framework/TavrinPillContainer.h"
 #include "framework/TavrinSettings.h"
@@ -165,3 +166,6 @@ void TavrinTimeModuleViewController::viewWillLayoutSubviews()
         rt::send(static_cast<UIView*>(m_timeLabel.get()), UIView::sel_setFrame, CGRectMake(0, 0, width, height));
     }
 }
+
+// The bundle's principal class: hands the host this one pill view controller.
+TAVRIN_MODULE_PRINCIPAL_CLASS(TavrinTimeModule, TavrinTimeModuleViewController);
