@@ -1,11 +1,11 @@
 #include "TavrinContentModule.h"
 
 #include "TavrinContentModuleDelegate.h"
+#include "TavrinMetrics.h"
 #include "TavrinNotifications.h"
 #include "TavrinPillContainer.h"
 #include "TavrinSettings.h"
 #include "platform/foundation/NSNotificationCenter.h"
-#include "platform/foundation/ProcessInfo.h"
 #include "platform/uikit/CALayer.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UITapGestureRecognizer.h"
@@ -17,17 +17,18 @@
 // Resolved from the audio services of the process when it has them.
 extern "C" void AudioServicesPlaySystemSound(uint32_t soundID) __attribute__((weak));
 
-int backgroundStyle = 2;
+int backgroundStyle = static_cast<int>(tavrin::BackgroundStyle::Dynamic);
 
 namespace {
 
-constexpr long darkBackdropStyle = 2030;
-constexpr long lightBackdropStyle = 2020;
+using tavrin::BackgroundStyle;
+using namespace tavrin::metrics;
+
 constexpr uint32_t platterSound = 1519;
 
-bool systemIsBelow13()
+bool backgroundStyleIs(BackgroundStyle style)
 {
-    return !NSProcessInfo::processInfo()->isOperatingSystemAtLeastVersion({ 13, 0, 0 });
+    return backgroundStyle == static_cast<int>(style);
 }
 
 }
@@ -58,8 +59,8 @@ TavrinContentModule::~TavrinContentModule() = default;
 
 rt::Ref<_UIBackdropViewSettings> TavrinContentModule::backdropSettings(long style)
 {
-    auto settings = _UIBackdropViewSettings::settingsForStyle(style, 100);
-    settings->setBlurRadius(22.0);
+    auto settings = _UIBackdropViewSettings::settingsForStyle(style, backdropGraphicsQuality);
+    settings->setBlurRadius(backdropBlurRadius);
     return settings;
 }
 
@@ -77,18 +78,18 @@ rt::Object* TavrinContentModule::init()
     view()->addGestureRecognizer(tap);
 
     backgroundStyle = tavrin::readInt(tavrin::key::backgroundStyle);
-    if (systemIsBelow13())
-        backgroundStyle = 0;
+    if (tavrin::systemIsBelow13())
+        backgroundStyle = static_cast<int>(BackgroundStyle::Dark);
     bool hideBackground = tavrin::readBool(tavrin::key::hideBackground);
 
-    m_pillBackdropView = _UIBackdropView::initWithSettings(backdropSettings(backgroundStyle == 0 ? darkBackdropStyle : lightBackdropStyle));
+    m_pillBackdropView = _UIBackdropView::initWithSettings(backdropSettings(backgroundStyleIs(BackgroundStyle::Dark) ? darkBackdropStyle : lightBackdropStyle));
     if (hideBackground)
         rt::send(m_pillBackdropView, UIView::sel_setHidden, true);
     rt::send(view(), UIView::sel_addSubview, m_pillBackdropView.get());
 
     auto* center = NSNotificationCenter::defaultCenter();
     center->addObserver(this, sel_pillDataNotificationFired, std::string(TavrinNotification::updatePill), nullptr);
-    if (backgroundStyle == 2)
+    if (backgroundStyleIs(BackgroundStyle::Dynamic))
         center->addObserver(this, sel_applyStatusBarStyleNotification, std::string(TavrinNotification::updateForStatusBarStyle), nullptr);
     return this;
 }

@@ -16,8 +16,8 @@
 class _UIBackdropView;
 class _UIBackdropViewSettings;
 
-// The "backgroundStyle" setting as read by the most recent pill view
-// controller: 0 dark, 1 light, 2 dynamic. Shared by every module of a process.
+// The "backgroundStyle" setting (a tavrin::BackgroundStyle) as read by the
+// most recent pill view controller. Shared by every module of a process.
 extern "C" __attribute__((visibility("default"))) int backgroundStyle;
 
 class TavrinContentModule : public UIViewController {

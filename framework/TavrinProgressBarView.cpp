@@ -4,7 +4,7 @@
 #include "platform/uikit/UIColor.h"
 
 namespace {
-constexpr unsigned long curveEaseOut = 131072;
+constexpr UIViewAnimationOptions curveEaseOut = UIViewAnimationOptionCurveEaseOut;
 }
 
 RT_DEFINE_CLASS(TavrinProgressBarView, UIView)

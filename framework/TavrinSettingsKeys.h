@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 
 namespace tavrin {
 
@@ -23,6 +24,25 @@ inline constexpr std::string_view blacklistKey = "Disabled Apps";
 // The config file's one key, and the primary pill when none is stored.
 inline constexpr std::string_view activePillKey = "activePill";
 inline constexpr std::string_view defaultActivePill = "com.hollowmere.Tavrin.TimePill";
+
+// The coded values of integer settings. A reader maps a value it does not
+// know as its setting says: pillPosition to the centre, swipeGesture to the
+// selection mode.
+enum class PillPosition : int {
+    Left = 0,
+    Right = 1,
+    Centre = 2,
+};
+enum class BackgroundStyle : int {
+    Dark = 0,
+    Light = 1,
+    // Follows the status bar's foreground colour.
+    Dynamic = 2,
+};
+enum class SwipeAction : int {
+    ShowTime = 0,
+    OpenSelection = 1,
+};
 
 enum class SettingType { Boolean, Integer, Real, String };
 
@@ -43,6 +63,12 @@ struct SettingDefault {
     constexpr SettingDefault(int value)
         : kind(Kind::Integer)
         , integer(value)
+    {
+    }
+    template<typename Coded>
+        requires std::is_enum_v<Coded>
+    constexpr SettingDefault(Coded value)
+        : SettingDefault(static_cast<int>(value))
     {
     }
     constexpr SettingDefault(double value)
@@ -73,17 +99,17 @@ struct SettingDefinition {
 #define TAVRIN_SETTINGS_TABLE(ROW)                                                        \
     ROW(enable,                "enable",                               Boolean, true)       \
     ROW(enableLS,              "enableLS",                             Boolean, true)       \
-    ROW(pillPosition,          "pillPosition",                         Integer, 0)          \
+    ROW(pillPosition,          "pillPosition",                         Integer, PillPosition::Left) \
     ROW(xInset,                "xInset",                               Real,    18.667)     \
     ROW(yInset,                "yInset",                               Real,    8.667)      \
     ROW(pillScale,             "pillScale",                            Real,    1.0)        \
     ROW(textColor,             "textColor",                            String,  "#FFFFFF")  \
-    ROW(backgroundStyle,       "backgroundStyle",                      Integer, 2)          \
+    ROW(backgroundStyle,       "backgroundStyle",                      Integer, BackgroundStyle::Dynamic) \
     ROW(hideBackground,        "hideBackground",                       Boolean, false)      \
     ROW(dimming,               "dimming",                              Boolean, true)       \
     ROW(lockscreenPlatters,    "lockscreenPlatters",                   Boolean, true)       \
     ROW(enableDynamic,         "enableDynamic",                        Boolean, true)       \
-    ROW(swipeGesture,          "swipeGesture",                         Integer, 0)          \
+    ROW(swipeGesture,          "swipeGesture",                         Integer, SwipeAction::ShowTime) \
     ROW(hideInLandscape,       "hideInLandscape",                      Boolean, false)      \
     ROW(enableNotifications,   "enableNotifications",                  Boolean, true)       \
     ROW(notifContent,          "notifContent",                         Integer, 0)          \

@@ -9,7 +9,6 @@ namespace tavrin::springboard {
 namespace {
 
 const rt::Sel<rt::Ref<rt::Object>()> sel_sharedInstance { "sharedInstance" };
-const rt::Sel<long()> sel_activeInterfaceOrientation { "activeInterfaceOrientation" };
 const rt::Sel<bool()> sel_isUILocked { "isUILocked" };
 const rt::Sel<rt::Ref<rt::Object>()> sel_dashBoardControllerForTesting { "_dashBoardControllerForTesting" };
 const rt::Sel<bool()> sel_isShowingHomescreen { "isShowingHomescreen" };
@@ -23,9 +22,9 @@ rt::Ref<rt::Object> application()
     return rt::send(rt::getClass("SpringBoard"), UIApplication::sel_sharedApplication);
 }
 
-long activeInterfaceOrientation()
+UIInterfaceOrientation activeInterfaceOrientation()
 {
-    return rt::send(application().get(), sel_activeInterfaceOrientation);
+    return rt::send(application().get(), UIApplication::sel_activeInterfaceOrientation);
 }
 
 bool isUILocked()

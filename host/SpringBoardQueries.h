@@ -5,6 +5,7 @@
 // false, zero or nil.
 
 #include "platform/runtime/NSObject.h"
+#include "platform/uikit/UIApplication.h"
 
 #include <optional>
 #include <string>
@@ -13,8 +14,7 @@ namespace tavrin::springboard {
 
 // SpringBoard's application object ("SpringBoard" sharedApplication).
 rt::Ref<rt::Object> application();
-// 1 portrait, 2 upside down, 3 landscape right, 4 landscape left.
-long activeInterfaceOrientation();
+UIInterfaceOrientation activeInterfaceOrientation();
 // "SBLockScreenManager" sharedInstance isUILocked.
 bool isUILocked();
 // Whether the lock-screen cover has been pushed off the top of the screen.

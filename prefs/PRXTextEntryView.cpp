@@ -56,7 +56,7 @@ rt::Object* PRXTextEntryView::initWithSpecifierIdentifierTitleExample(std::strin
 
     m_titleLabel = rt::make<UILabel>();
     rt::send(m_titleLabel.get(), UILabel::sel_setText, std::move(title));
-    rt::send(m_titleLabel.get(), UILabel::sel_setTextAlignment, long(NSTextAlignmentLeft));
+    rt::send(m_titleLabel.get(), UILabel::sel_setTextAlignment, NSTextAlignmentLeft);
     rt::send(m_titleLabel.get(), UILabel::sel_setFont, UIFont::boldSystemFontOfSize(titleFontSize).get());
     rt::send(this, UIView::sel_addSubview, static_cast<UIView*>(m_titleLabel.get()));
 

@@ -26,7 +26,7 @@ rt::Ref<UILabel> label(const char* text, CGRect frame, double size, double weigh
     result->setText(text);
     result->setFont(UIFont::systemFontOfSize(size, weight));
     result->setTextColor(UIColor::whiteColor());
-    result->setTextAlignment(1);
+    result->setTextAlignment(NSTextAlignmentCenter);
     return result;
 }
 

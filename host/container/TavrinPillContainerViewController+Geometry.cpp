@@ -50,15 +50,15 @@ CGRect TavrinPillContainerViewController::pillFrame() const
 
 CGRect TavrinPillContainerViewController::pillFrameFrom(const Dictionary& settings)
 {
-    int position = tavrin::settingFrom(settings, tavrin::key::pillPosition).intValue();
+    auto position = tavrin::PillPosition(tavrin::settingFrom(settings, tavrin::key::pillPosition).intValue());
     double xInset = tavrin::settingFrom(settings, tavrin::key::xInset).floatValue();
     double yInset = tavrin::settingFrom(settings, tavrin::key::yInset).floatValue();
     double screenWidth = UIScreen::mainScreen()->bounds().size.width;
 
     switch (position) {
-    case 0:
+    case tavrin::PillPosition::Left:
         return CGRectMake(xInset, yInset, pillWidth, pillHeight);
-    case 1:
+    case tavrin::PillPosition::Right:
         return CGRectMake(screenWidth - xInset - rightPillWidth, yInset, rightPillWidth, pillHeight);
     default:
         return CGRectMake(screenWidth * 0.5 - halfCentreWidth, yInset, pillWidth, pillHeight);

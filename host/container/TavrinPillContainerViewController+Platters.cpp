@@ -4,11 +4,11 @@
 
 #include "TavrinPillContainerViewController.h"
 
+#include "framework/TavrinMetrics.h"
 #include "framework/TavrinNotifications.h"
 #include "framework/TavrinSettings.h"
 #include "host/SpringBoardQueries.h"
 #include "platform/foundation/NSNotificationCenter.h"
-#include "platform/foundation/ProcessInfo.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIDevice.h"
 #include "platform/uikit/UIScreen.h"
@@ -16,18 +16,13 @@
 
 namespace {
 
-constexpr long platterTag = 23;
+using namespace tavrin::metrics;
+
 constexpr double platterX = 8.0;
 constexpr double platterY = 38.0;
 constexpr double platterZoomScale = 0.9;
 constexpr double platterDimmingAlpha = 0.3;
-constexpr unsigned long curveEaseOut = 131072;
-constexpr double legacyStripHeight = 50.0;
-
-bool systemIsBelow13()
-{
-    return !NSProcessInfo::processInfo()->isOperatingSystemAtLeastVersion({ 13, 0, 0 });
-}
+constexpr UIViewAnimationOptions curveEaseOut = UIViewAnimationOptionCurveEaseOut;
 
 }
 
@@ -46,7 +41,7 @@ void TavrinPillContainerViewController::presentPlatterViewController(UIViewContr
 
     double width = screen.size.width - 16.0;
     auto* device = UIDevice::currentDevice();
-    if (rt::respondsTo(device, UIDevice::sel_userInterfaceIdiom) && rt::send(device, UIDevice::sel_userInterfaceIdiom) == 1)
+    if (rt::respondsTo(device, UIDevice::sel_userInterfaceIdiom) && rt::send(device, UIDevice::sel_userInterfaceIdiom) == UIUserInterfaceIdiomPad)
         width = screen.size.width * 0.5 - 16.0;
 
     CGRect frame = CGRectMake(platterX, platterY, width, height);
@@ -93,9 +88,9 @@ void TavrinPillContainerViewController::dismissPlatterViewControllerAnimated(boo
         rt::send(self->m_platterView.get(), UIView::sel_setAlpha, 1.0);
         rt::send(self->m_platterView.get(), UIView::sel_setTransform, CGAffineTransformIdentity);
         rt::send(self->m_platterBackdropView.get(), UIView::sel_setTransform, CGAffineTransformIdentity);
-        if (systemIsBelow13()) {
+        if (tavrin::systemIsBelow13()) {
             CGRect frame = self->view()->frame();
-            rt::send(self->view(), UIView::sel_setFrame, CGRectMake(0, 0, frame.size.width, legacyStripHeight));
+            rt::send(self->view(), UIView::sel_setFrame, CGRectMake(0, 0, frame.size.width, statusBarStripHeight));
         }
         auto subviews = self->m_platterView->subviews();
         for (auto& subview : subviews) {

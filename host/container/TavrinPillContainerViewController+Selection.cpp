@@ -4,9 +4,9 @@
 #include "TavrinPillContainerViewController.h"
 
 #include "framework/TavrinContentModule.h"
+#include "framework/TavrinMetrics.h"
 #include "framework/TavrinSettings.h"
 #include "host/registry/TavrinModuleInstanceManager.h"
-#include "platform/foundation/ProcessInfo.h"
 #include "platform/outside/TavrinModuleRepository.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UISwipeGestureRecognizer.h"
@@ -14,10 +14,11 @@
 
 namespace {
 
+using namespace tavrin::metrics;
+
 constexpr double pillGap = 12.0;
 constexpr double editingDimmingAlpha = 0.7;
-constexpr unsigned long curveEaseOut = 131072;
-constexpr double legacyStripHeight = 50.0;
+constexpr UIViewAnimationOptions curveEaseOut = UIViewAnimationOptionCurveEaseOut;
 
 std::vector<rt::Ref<TavrinModuleInstance>> allModuleInstances()
 {
@@ -85,7 +86,7 @@ void TavrinPillContainerViewController::dismissEditingMode()
                 continue;
             UIView* pillView = controller->view();
             if (identifierOf(instance) == active) {
-                rt::send(pillView, UIView::sel_setFrame, CGRectMake(5, 5, pill.size.width, pill.size.height));
+                rt::send(pillView, UIView::sel_setFrame, CGRectMake(containerMargin, containerMargin, pill.size.width, pill.size.height));
             } else {
                 rt::send(pillView, UIView::sel_setFrame, pill);
                 rt::send(pillView, UIView::sel_setAlpha, 0.0);
@@ -106,9 +107,9 @@ void TavrinPillContainerViewController::dismissEditingMode()
                 rt::send(controller->view(), UIView::sel_removeFromSuperview);
             }
         }
-        if (!NSProcessInfo::processInfo()->isOperatingSystemAtLeastVersion({ 13, 0, 0 })) {
+        if (tavrin::systemIsBelow13()) {
             CGRect frame = self->view()->frame();
-            rt::send(self->view(), UIView::sel_setFrame, CGRectMake(0, 0, frame.size.width, legacyStripHeight));
+            rt::send(self->view(), UIView::sel_setFrame, CGRectMake(0, 0, frame.size.width, statusBarStripHeight));
         }
         self->m_editing = false;
     });

@@ -1,6 +1,7 @@
 #include "TavrinPillContainerViewController.h"
 
 #include "framework/TavrinContentModule.h"
+#include "framework/TavrinMetrics.h"
 #include "framework/TavrinNotifications.h"
 #include "framework/TavrinSettings.h"
 #include "host/registry/TavrinModuleInstanceManager.h"
@@ -22,7 +23,8 @@ bool s_dimming = true;
 
 constexpr double refreshInterval = 60.0;
 constexpr double bounceDuration = 0.2;
-constexpr double containerMargin = 5.0;
+
+using namespace tavrin::metrics;
 
 }
 
@@ -101,13 +103,13 @@ rt::Object* TavrinPillContainerViewController::init()
     s_pillScale = tavrin::settingFrom(settings, tavrin::key::pillScale).floatValue();
     s_dimming = tavrin::settingFrom(settings, tavrin::key::dimming).boolValue();
 
-    auto backdropSettings = TavrinContentModule::backdropSettings(2030);
+    auto backdropSettings = TavrinContentModule::backdropSettings(darkBackdropStyle);
 
     m_platterView = rt::make<UIView>();
     rt::send(view(), UIView::sel_addSubview, m_platterView.get());
 
     m_platterBackdropView = _UIBackdropView::initWithSettings(backdropSettings);
-    m_platterBackdropView->layer()->setCornerRadius(13.0);
+    m_platterBackdropView->layer()->setCornerRadius(platterCornerRadius);
     m_platterBackdropView->setClipsToBounds(true);
     rt::send(m_platterBackdropView.get(), UIView::sel_setHidden, true);
     rt::send(m_platterView.get(), UIView::sel_addSubview, m_platterBackdropView.get());

@@ -5,7 +5,9 @@
 // the pill lives in the root scene windows; below, in the status bar window.
 
 #include "HookTable.h"
+#include "PillWindow.h"
 
+#include "framework/TavrinMetrics.h"
 #include "framework/TavrinNotifications.h"
 #include "framework/TavrinSettings.h"
 #include "host/SpringBoardQueries.h"
@@ -27,8 +29,8 @@ enum class WindowKind { SpringBoardRootScene, RootScene, StatusBar };
 
 using Container = TavrinPillContainerViewController;
 
-const rt::Sel<Container*()> sel_pillContainerViewController { "pillContainerViewController" };
-const rt::Sel<void(Container*)> sel_setPillContainerViewController { "setPillContainerViewController:" };
+using tavrin::pillwindow::sel_pillContainerViewController;
+using tavrin::pillwindow::sel_setPillContainerViewController;
 const rt::Sel<void()> sel_deviceRotated { "deviceRotated" };
 const rt::Sel<void()> sel_presentPillsForSelection { "presentPillsForSelection" };
 const rt::Sel<void(UIGestureRecognizer*)> sel_pillPresentationGestureFired { "pillPresentationGestureFired:" };
@@ -37,8 +39,11 @@ const rt::Sel<void(UIGestureRecognizer*)> sel_swipeUpGestureFired { "swipeUpGest
 constexpr double longPressDuration = 0.5;
 constexpr double rotationDelay = 0.2;
 constexpr double swipeRestoreDelay = 5.0;
-constexpr double statusBarStripHeight = 50.0;
-constexpr long gestureBegan = 1;
+
+bool isLandscape(UIInterfaceOrientation orientation)
+{
+    return orientation == UIInterfaceOrientationLandscapeRight || orientation == UIInterfaceOrientationLandscapeLeft;
+}
 
 Container* containerOf(UIWindow* window)
 {
@@ -72,20 +77,20 @@ void layoutWindow(UIWindow* window, WindowKind kind)
     if (kind == WindowKind::StatusBar) {
         // While the selection mode or a platter shows, they own the frame.
         if (!container->editing() && !container->presentingPlatter())
-            rt::send(container->view(), UIView::sel_setFrame, CGRectMake(0, 0, window->frame().size.width, statusBarStripHeight));
+            rt::send(container->view(), UIView::sel_setFrame, CGRectMake(0, 0, window->frame().size.width, tavrin::metrics::statusBarStripHeight));
     } else {
         rt::send(container->view(), UIView::sel_setFrame, window->bounds());
     }
 }
 
-double angleForOrientation(long orientation)
+double angleForOrientation(UIInterfaceOrientation orientation)
 {
     switch (orientation) {
-    case 2:
+    case UIInterfaceOrientationPortraitUpsideDown:
         return std::numbers::pi;
-    case 3:
+    case UIInterfaceOrientationLandscapeRight:
         return std::numbers::pi / 2;
-    case 4:
+    case UIInterfaceOrientationLandscapeLeft:
         return -std::numbers::pi / 2;
     default:
         return 0;
@@ -99,9 +104,9 @@ void deviceRotated(UIWindow* window, WindowKind kind)
         Container* container = containerOf(held.get());
         if (!container)
             return;
-        long orientation = tavrin::springboard::activeInterfaceOrientation();
+        auto orientation = tavrin::springboard::activeInterfaceOrientation();
         if (kind == WindowKind::SpringBoardRootScene && tavrin::startupFlags().hideInLandscape)
-            rt::send(container->view(), UIView::sel_setHidden, orientation == 3 || orientation == 4);
+            rt::send(container->view(), UIView::sel_setHidden, isLandscape(orientation));
         rt::send(container->view(), UIView::sel_setTransform, CGAffineTransformMakeRotation(angleForOrientation(orientation)));
     });
 }
@@ -109,21 +114,21 @@ void deviceRotated(UIWindow* window, WindowKind kind)
 void pillPresentationGestureFired(UIWindow* window, UIGestureRecognizer* recognizer)
 {
     Container* container = containerOf(window);
-    if (!recognizer || recognizer->state() != gestureBegan || !container || container->presentingPlatter())
+    if (!recognizer || recognizer->state() != UIGestureRecognizerStateBegan || !container || container->presentingPlatter())
         return;
-    long orientation = tavrin::springboard::activeInterfaceOrientation();
-    if (orientation == 3 || orientation == 4)
+    if (isLandscape(tavrin::springboard::activeInterfaceOrientation()))
         return;
     rt::send(window, sel_presentPillsForSelection);
 }
 
 void swipeGestureFired(UIWindow* window, UIGestureRecognizer* recognizer, WindowKind kind)
 {
-    int action = tavrin::readInt(tavrin::key::swipeGesture);
+    auto action = tavrin::SwipeAction(tavrin::readInt(tavrin::key::swipeGesture));
     auto* swipe = rt::cast<UISwipeGestureRecognizer>(recognizer);
     if (!swipe || swipe->direction() != UISwipeGestureRecognizerDirectionLeft)
         return;
-    if (action != 0) {
+    // Every action but showing the time opens the selection mode.
+    if (action != tavrin::SwipeAction::ShowTime) {
         rt::send(window, sel_presentPillsForSelection);
         return;
     }
@@ -137,8 +142,7 @@ void swipeGestureFired(UIWindow* window, UIGestureRecognizer* recognizer, Window
     // The time shows for a while, then the previous pill comes back as primary.
     std::string previous = container->activePillIdentifier();
     rt::send(container.get(), TavrinPillContainer::sel_resetActivePill);
-    rt::Ref<UIWindow> held(window);
-    platform::dispatch::after(swipeRestoreDelay, [held, container, previous] {
+    platform::dispatch::after(swipeRestoreDelay, [container, previous] {
         rt::send(container.get(), TavrinPillContainer::sel_requestPillForIdentifier_primary, previous, true);
     });
 }

@@ -13,6 +13,7 @@
 
 #include "framework/TavrinNotifications.h"
 #include "framework/TavrinPillContainer.h"
+#include "framework/TavrinSettingsKeys.h"
 #include "host/startup/StartupFlags.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/springboard/StatusBar.h"
@@ -45,9 +46,9 @@ constexpr double appBandInset = 25;
 constexpr double newItemBandMaxX = 100;
 // The status-bar style whose content is dark, and an ease-out animation.
 constexpr int32_t darkContentStyle = 3;
-constexpr unsigned long easeOut = UIViewAnimationOptionCurveEaseOut;
+constexpr UIViewAnimationOptions easeOut = UIViewAnimationOptionCurveEaseOut;
 
-enum class PillPosition : int32_t { Left = 0, Right = 1 };
+using tavrin::PillPosition;
 
 double screenWidth()
 {
@@ -75,6 +76,8 @@ CGRect cutoutFrame(int32_t position, double width)
         return CGRectMake(0, 0, width / 3, cutoutHeight);
     case PillPosition::Right:
         return CGRectMake(width / 2 - width / 8, 0, width / 4, cutoutHeight);
+    case PillPosition::Centre:
+        break;
     }
     return CGRectMake(width / 2 - width / 6, 0, width / 3, cutoutHeight);
 }

@@ -21,7 +21,7 @@ namespace {
 using Overlay = SBRemoteTransientOverlayHostViewController;
 
 constexpr double editingFadeDuration = 0.2;
-constexpr unsigned long easeOut = UIViewAnimationOptionCurveEaseOut;
+constexpr UIViewAnimationOptions easeOut = UIViewAnimationOptionCurveEaseOut;
 
 void post(const char* name, rt::Object* object = nullptr)
 {

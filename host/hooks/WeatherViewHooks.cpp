@@ -9,8 +9,8 @@
 
 #include "HookTable.h"
 
+#include "framework/TavrinMetrics.h"
 #include "framework/TavrinWeatherPlatter.h"
-#include "platform/foundation/ProcessInfo.h"
 #include "platform/services/weather/WATodayHourlyForecastView.h"
 #include "platform/services/weather/WAWeatherPlatterViewController.h"
 #include "platform/uikit/CALayer.h"
@@ -45,11 +45,6 @@ bool isKindOfClassNamed(const rt::Object* object, const char* name)
 void stripFilters(UILabel* label)
 {
     rt::send(rt::send(static_cast<UIView*>(label), UIView::sel_layer), CALayer::sel_setFilters, std::vector<std::string> {});
-}
-
-bool systemIsBelow13()
-{
-    return !NSProcessInfo::processInfo()->isOperatingSystemAtLeastVersion({ 13, 0, 0 });
 }
 
 }
@@ -93,7 +88,7 @@ TAVRIN_HOOK(SpringBoard, "WAWeatherPlatterViewController", "viewDidLayoutSubview
         original(self);
         if (!isMarked(self))
             return;
-        if (!systemIsBelow13()) {
+        if (!tavrin::systemIsBelow13()) {
             rt::send(rt::send(self, WAWeatherPlatterViewController::sel_backgroundView).get(), UIView::sel_setHidden, true);
             return;
         }

@@ -6,5 +6,5 @@
 // are the system's own.
 int respringDevice(void)
 {
-    return platform::spawnAndWait("/var/bin/sbreload", { "sbreload" }, 4);
+    return platform::spawnAndWait("/var/bin/sbreload", { "sbreload" }, platform::WaitExited);
 }

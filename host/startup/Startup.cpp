@@ -7,12 +7,12 @@
 #include "Respring.h"
 #include "StartupFlags.h"
 
+#include "framework/TavrinMetrics.h"
 #include "framework/TavrinNotifications.h"
 #include "framework/TavrinSettings.h"
 #include "host/hooks/HookTable.h"
 #include "platform/foundation/DarwinNotifyCenter.h"
 #include "platform/foundation/NSBundle.h"
-#include "platform/foundation/ProcessInfo.h"
 #include "platform/outside/SparkAppList.h"
 
 namespace tavrin {
@@ -52,7 +52,7 @@ void start()
         platform::notify::observe(TavrinNotification::respring, [](const std::string&) { respringDevice(); });
     }
 
-    if (!NSProcessInfo::processInfo()->isOperatingSystemAtLeastVersion({ 13, 0, 0 })) {
+    if (systemIsBelow13()) {
         if (inSpringBoard)
             installHooks(HookGroup::SpringBoardBelow13);
         else if (!SparkAppList::doesIdentifier(std::string(blacklistIdentifier), std::string(blacklistKey), bundleIdentifier))

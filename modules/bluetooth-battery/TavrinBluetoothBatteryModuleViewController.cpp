@@ -72,7 +72,7 @@ rt::Object* TavrinBluetoothBatteryModuleViewController::init()
     rt::send(m_progressView.get(), TavrinProgressBarView::sel_setVertical, true);
 
     m_percentLabel = rt::make<UILabel>();
-    m_percentLabel->setTextAlignment(1);
+    m_percentLabel->setTextAlignment(NSTextAlignmentCenter);
     m_percentLabel->setTextColor(UIColor::whiteColor());
     m_percentLabel->setFont(UIFont::systemFontOfSize(labelFontSize, UIFontWeightSemibold).get());
 

@@ -35,10 +35,6 @@ public:
     void viewWillAppear(bool) { }
     bool canShowWhileLocked() const { return true; }
 
-    UIImageView* imageView() const { return m_imageView.get(); }
-    UIView* progressView() const { return m_progressView.get(); }
-    UILabel* percentLabel() const { return m_percentLabel.get(); }
-
 private:
     void layOut();
 

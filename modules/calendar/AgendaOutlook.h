@@ -17,6 +17,7 @@
 #include "platform/uikit/UIFont.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UIView.h"
+#include "framework/TavrinMetrics.h"
 #include "framework/TavrinSettings.h"
 
 #include <string_view>
@@ -49,7 +50,7 @@ inline constexpr double countDotSize = 12.0;
 inline constexpr double countFontSize = 9.0;
 
 // Platters of the agenda modules.
-inline constexpr double platterCornerRadius = 13.0;
+inline constexpr double platterCornerRadius = tavrin::metrics::platterCornerRadius;
 inline constexpr double platterBackgroundAlpha = 0.09;
 inline constexpr double rowFontSize = 12.0;
 inline constexpr double timeLabelAlpha = 0.7;
@@ -91,7 +92,7 @@ inline std::vector<rt::Ref<EKEvent>> eventsInOutlook()
     return rt::send(store.get(), EKEventStore::sel_eventsMatchingPredicate, predicate.get());
 }
 
-inline rt::Ref<UILabel> makeRowLabel(UIColor* color, rt::Ref<UIFont> font, long alignment)
+inline rt::Ref<UILabel> makeRowLabel(UIColor* color, rt::Ref<UIFont> font, NSTextAlignment alignment)
 {
     auto label = rt::make<UILabel>();
     label->setTextColor(color);
@@ -99,9 +100,6 @@ inline rt::Ref<UILabel> makeRowLabel(UIColor* color, rt::Ref<UIFont> font, long 
     label->setTextAlignment(alignment);
     return label;
 }
-
-inline constexpr long alignCenter = 1;
-inline constexpr long alignRight = 2;
 
 // The views of one event row, in the order they are added.
 struct EventRowViews {
@@ -113,9 +111,9 @@ struct EventRowViews {
 
 inline void buildEventRow(UIView* row, EventRowViews& views)
 {
-    views.dateLabel = makeRowLabel(UIColor::colorWithWhite(1.0, 1.0).get(), UIFont::boldSystemFontOfSize(rowFontSize), alignCenter);
-    views.eventTitleLabel = makeRowLabel(UIColor::whiteColor(), UIFont::systemFontOfSize(rowFontSize), 0);
-    views.timeLabel = makeRowLabel(UIColor::colorWithWhite(1.0, timeLabelAlpha).get(), UIFont::systemFontOfSize(rowFontSize), alignRight);
+    views.dateLabel = makeRowLabel(UIColor::colorWithWhite(1.0, 1.0).get(), UIFont::boldSystemFontOfSize(rowFontSize), NSTextAlignmentCenter);
+    views.eventTitleLabel = makeRowLabel(UIColor::whiteColor(), UIFont::systemFontOfSize(rowFontSize), NSTextAlignmentLeft);
+    views.timeLabel = makeRowLabel(UIColor::colorWithWhite(1.0, timeLabelAlpha).get(), UIFont::systemFontOfSize(rowFontSize), NSTextAlignmentRight);
     views.colorIndicatorView = rt::make<UIView>();
     rt::send(row, UIView::sel_addSubview, static_cast<UIView*>(views.dateLabel.get()));
     rt::send(row, UIView::sel_addSubview, static_cast<UIView*>(views.eventTitleLabel.get()));
@@ -128,8 +126,8 @@ inline void bindEventRow(EventRowViews& views, EKEvent* event)
     double start = rt::send(event, EKEvent::sel_startDate);
     views.eventTitleLabel->setText(rt::send(event, EKEvent::sel_title));
     auto dateFormatter = rt::make<NSDateFormatter>();
-    dateFormatter->setDateStyle(NSDateFormatter::MediumStyle);
-    dateFormatter->setTimeStyle(NSDateFormatter::NoStyle);
+    dateFormatter->setDateStyle(NSDateFormatterMediumStyle);
+    dateFormatter->setTimeStyle(NSDateFormatterNoStyle);
     views.dateLabel->setText(dateFormatter->stringFromDate(start));
     auto timeFormatter = rt::make<NSDateFormatter>();
     timeFormatter->setDateFormat("HH:mm:ss");

@@ -37,7 +37,6 @@ public:
     void didResignActive() { }
     bool canShowWhileLocked() const { return true; }
 
-    UILabel* conditionsLabel() const { return m_conditionsLabel.get(); }
     rt::Object* city() const { return m_city.get(); }
 
 private:

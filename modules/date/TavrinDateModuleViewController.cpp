@@ -21,7 +21,6 @@ namespace {
 
 constexpr double dateDelay = 0.25;
 constexpr double dateFontSize = 10;
-constexpr long alignCenter = 1;
 constexpr const char* dayChangedNotification = "NSCalendarDayChangedNotification";
 
 }
@@ -48,7 +47,7 @@ rt::Object* TavrinDateModuleViewController::init()
         return nullptr;
 
     m_dateLabel = rt::make<UILabel>();
-    m_dateLabel->setTextAlignment(alignCenter);
+    m_dateLabel->setTextAlignment(NSTextAlignmentCenter);
     m_dateLabel->setTextColor(rt::send(TavrinPillContainer::sharedInstance(), TavrinPillContainer::sel_textColor).get());
     m_dateLabel->setFont(UIFont::systemFontOfSize(dateFontSize, UIFontWeightSemibold).get());
     rt::send(view(), UIView::sel_addSubview, static_cast<UIView*>(m_dateLabel.get()));
@@ -71,8 +70,8 @@ void TavrinDateModuleViewController::updateDate()
         if (pattern) {
             formatter->setDateFormat(*pattern);
         } else {
-            formatter->setDateStyle(NSDateFormatter::ShortStyle);
-            formatter->setTimeStyle(NSDateFormatter::NoStyle);
+            formatter->setDateStyle(NSDateFormatterShortStyle);
+            formatter->setTimeStyle(NSDateFormatterNoStyle);
         }
         self->m_dateLabel->setText(formatter->stringFromDate(platform::now()));
     });

@@ -84,7 +84,7 @@ rt::Object* TavrinDeviceModuleViewController::init()
     m_imageView->setContentMode(1);
     m_imageView->setTintColor(UIColor::whiteColor());
     m_stateLabel = rt::make<UILabel>();
-    m_stateLabel->setTextAlignment(2);
+    m_stateLabel->setTextAlignment(NSTextAlignmentRight);
     m_stateLabel->setTextColor(rt::send(TavrinPillContainer::sharedInstance(), TavrinPillContainer::sel_textColor).get());
     m_stateLabel->setFont(UIFont::systemFontOfSize(labelFontSize, UIFontWeightSemibold).get());
     rt::send(view(), UIView::sel_addSubview, static_cast<UIView*>(m_imageView.get()));

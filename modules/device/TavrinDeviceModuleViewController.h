@@ -36,11 +36,6 @@ public:
     void viewWillAppear(bool) { }
     bool canShowWhileLocked() const { return true; }
 
-    UIImageView* imageView() const { return m_imageView.get(); }
-    UILabel* stateLabel() const { return m_stateLabel.get(); }
-    const std::vector<std::string>& connectedDevices() const { return m_connectedDevices; }
-    const std::vector<std::string>& disconnectedDevices() const { return m_disconnectedDevices; }
-
 private:
     rt::Ref<UIImageView> m_imageView;
     rt::Ref<UILabel> m_stateLabel;

@@ -37,7 +37,7 @@ rt::Ref<UIImageView> makeIcon(const char* name, double red, double green, double
 rt::Ref<UILabel> makeLabel()
 {
     auto label = rt::make<UILabel>();
-    label->setTextAlignment(1);
+    label->setTextAlignment(NSTextAlignmentCenter);
     label->setTextColor(rt::send(TavrinPillContainer::sharedInstance(), TavrinPillContainer::sel_textColor).get());
     label->setFont(UIFont::systemFontOfSize(labelFontSize, UIFontWeightSemibold).get());
     return label;

@@ -25,11 +25,6 @@ public:
     void viewWillAppear(bool) { }
     bool canShowWhileLocked() const { return true; }
 
-    UILabel* downloadLabel() const { return m_downloadLabel.get(); }
-    UILabel* uploadLabel() const { return m_uploadLabel.get(); }
-    UIImageView* downloadImageView() const { return m_downloadImageView.get(); }
-    UIImageView* uploadImageView() const { return m_uploadImageView.get(); }
-
 private:
     rt::Ref<UIImageView> m_downloadImageView;
     rt::Ref<UILabel> m_downloadLabel;

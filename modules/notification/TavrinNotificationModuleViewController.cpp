@@ -77,7 +77,7 @@ rt::Object* TavrinNotificationModuleViewController::init()
     rt::send(view(), UIView::sel_addSubview, static_cast<UIView*>(m_iconImageView.get()));
 
     m_notificationLabel = rt::make<UILabel>();
-    m_notificationLabel->setTextAlignment(1);
+    m_notificationLabel->setTextAlignment(NSTextAlignmentCenter);
     m_notificationLabel->setTextColor(textColor.get());
     m_notificationLabel->setFont(UIFont::systemFontOfSize(labelFontSize, UIFontWeightSemibold).get());
     rt::send(view(), UIView::sel_addSubview, static_cast<UIView*>(m_notificationLabel.get()));

@@ -36,11 +36,6 @@ public:
     void viewWillAppear(bool) { }
     bool canShowWhileLocked() const { return true; }
 
-    UIImageView* iconImageView() const { return m_iconImageView.get(); }
-    UILabel* notificationLabel() const { return m_notificationLabel.get(); }
-    const std::optional<std::string>& notificationIdentifier() const { return m_notificationIdentifier; }
-    const std::optional<std::string>& appIdentifier() const { return m_appIdentifier; }
-
 private:
     rt::Ref<UIImageView> m_iconImageView;
     rt::Ref<UILabel> m_notificationLabel;

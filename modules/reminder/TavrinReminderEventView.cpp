@@ -41,9 +41,9 @@ rt::Object* TavrinReminderEventView::init()
 {
     if (!rt::sendSuper(this, classObject(), NSObject::sel_init))
         return nullptr;
-    m_dateLabel = agenda::makeRowLabel(UIColor::colorWithWhite(1.0, 1.0).get(), UIFont::boldSystemFontOfSize(agenda::rowFontSize), agenda::alignCenter);
-    m_eventTitleLabel = agenda::makeRowLabel(UIColor::whiteColor(), UIFont::systemFontOfSize(agenda::rowFontSize), 0);
-    m_timeLabel = agenda::makeRowLabel(UIColor::colorWithWhite(1.0, agenda::timeLabelAlpha).get(), UIFont::systemFontOfSize(agenda::rowFontSize), agenda::alignRight);
+    m_dateLabel = agenda::makeRowLabel(UIColor::colorWithWhite(1.0, 1.0).get(), UIFont::boldSystemFontOfSize(agenda::rowFontSize), NSTextAlignmentCenter);
+    m_eventTitleLabel = agenda::makeRowLabel(UIColor::whiteColor(), UIFont::systemFontOfSize(agenda::rowFontSize), NSTextAlignmentLeft);
+    m_timeLabel = agenda::makeRowLabel(UIColor::colorWithWhite(1.0, agenda::timeLabelAlpha).get(), UIFont::systemFontOfSize(agenda::rowFontSize), NSTextAlignmentRight);
     m_ringView = rt::make<UIView>();
     m_circleView = rt::make<UIView>();
     rt::send(m_circleView.get(), UIView::sel_setBackgroundColor, completedGreen().get());
@@ -67,8 +67,8 @@ void TavrinReminderEventView::setEvent(rt::Object* object)
     auto dayFormatter = rt::make<NSDateFormatter>();
     dayFormatter->setDateFormat("MMM dd");
     auto timeFormatter = rt::make<NSDateFormatter>();
-    timeFormatter->setDateStyle(NSDateFormatter::NoStyle);
-    timeFormatter->setTimeStyle(NSDateFormatter::ShortStyle);
+    timeFormatter->setDateStyle(NSDateFormatterNoStyle);
+    timeFormatter->setTimeStyle(NSDateFormatterShortStyle);
     m_dateLabel->setText(due ? dayFormatter->stringFromDate(*due) : std::string());
     m_timeLabel->setText(due ? timeFormatter->stringFromDate(*due) : std::string());
 }

@@ -45,13 +45,13 @@ rt::Object* TavrinReminderModuleViewController::init()
     m_countLabel = rt::make<UILabel>();
     m_countLabel->setTextColor(UIColor::whiteColor());
     m_countLabel->setFont(UIFont::systemFontOfSize(agenda::countFontSize).get());
-    m_countLabel->setTextAlignment(agenda::alignRight);
+    m_countLabel->setTextAlignment(NSTextAlignmentRight);
     rt::send(m_backgroundView.get(), UIView::sel_addSubview, static_cast<UIView*>(m_countLabel.get()));
 
     m_titleLabel = rt::make<UILabel>();
     m_titleLabel->setTextColor(rt::send(TavrinPillContainer::sharedInstance(), TavrinPillContainer::sel_textColor).get());
     m_titleLabel->setFont(UIFont::systemFontOfSize(titleFontSize).get());
-    m_titleLabel->setTextAlignment(agenda::alignCenter);
+    m_titleLabel->setTextAlignment(NSTextAlignmentCenter);
 
     rt::send(view(), UIView::sel_addSubview, m_backgroundView.get());
     rt::send(view(), UIView::sel_addSubview, static_cast<UIView*>(m_titleLabel.get()));

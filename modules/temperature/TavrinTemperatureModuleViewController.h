@@ -31,8 +31,6 @@ public:
     bool hasExpandableContent() const { return true; }
     double expandedContentHeight() const { return platterHeight; }
 
-    UIViewController* weatherController() const { return m_weatherController.get(); }
-    UIImageView* conditionImageView() const { return m_conditionImageView.get(); }
     UILabel* temperatureLabel() const { return m_temperatureLabel.get(); }
 
 private:

@@ -1,5 +1,6 @@
 #include "TavrinTimeModuleViewController.h"
 
+#include "framework/TavrinModule.h"
 #include "framework/TavrinNotifications.h"
 #include "framework/TavrinPillContainer.h"
 #include "framework/TavrinSettings.h"
@@ -32,7 +33,7 @@ constexpr unsigned secondUnit = 128;
 rt::Ref<UILabel> makeLabel(double fontSize)
 {
     auto label = rt::make<UILabel>();
-    label->setTextAlignment(1);
+    label->setTextAlignment(NSTextAlignmentCenter);
     label->setTextColor(rt::send(TavrinPillContainer::sharedInstance(), TavrinPillContainer::sel_textColor).get());
     label->setFont(UIFont::systemFontOfSize(fontSize, UIFontWeightSemibold));
     return label;
@@ -136,8 +137,8 @@ void TavrinTimeModuleViewController::updateDate()
         if (pattern) {
             formatter->setDateFormat(*pattern);
         } else {
-            formatter->setDateStyle(1);
-            formatter->setTimeStyle(0);
+            formatter->setDateStyle(NSDateFormatterShortStyle);
+            formatter->setTimeStyle(NSDateFormatterNoStyle);
         }
         if (self->m_dateLabel)
             self->m_dateLabel->setText(formatter->stringFromDate(platform::now()));
@@ -165,3 +166,6 @@ void TavrinTimeModuleViewController::viewWillLayoutSubviews()
         rt::send(static_cast<UIView*>(m_timeLabel.get()), UIView::sel_setFrame, CGRectMake(0, 0, width, height));
     }
 }
+
+// The bundle's principal class: hands the host this one pill view controller.
+TAVRIN_MODULE_PRINCIPAL_CLASS(TavrinTimeModule, TavrinTimeModuleViewController);

@@ -29,7 +29,6 @@ public:
 
     UILabel* timeLabel() const { return m_timeLabel.get(); }
     UILabel* dateLabel() const { return m_dateLabel.get(); }
-    NSTimer* timer() const { return m_timer.get(); }
 
 private:
     void replaceTimer(rt::Ref<NSTimer> timer);

@@ -1,13 +1,13 @@
 #include "TavrinVolumeModuleViewController.h"
 
 #include "framework/TavrinIcons.h"
+#include "framework/TavrinMetrics.h"
 #include "framework/TavrinNotifications.h"
 #include "framework/TavrinPillContainer.h"
 #include "framework/TavrinProgressBarView.h"
 #include "platform/foundation/KeyValueCoding.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSTimer.h"
-#include "platform/foundation/ProcessInfo.h"
 #include "platform/services/audio/SystemVolume.h"
 #include "platform/services/audio/VolumeControls.h"
 #include "platform/springboard/SBLockScreenManager.h"
@@ -95,7 +95,7 @@ void TavrinVolumeModuleViewController::resignVolume()
 void TavrinVolumeModuleViewController::updatePillData()
 {
     float volume = 0;
-    if (NSProcessInfo::processInfo()->isOperatingSystemAtLeastVersion({ 13, 0, 0 })) {
+    if (!tavrin::systemIsBelow13()) {
         rt::Ref<rt::Object> controller = rt::send(rt::getClass("SBUIController"), SBLockScreenManager::sel_sharedInstance);
         rt::Ref<rt::Object> volumeControl = rt::send(controller.get(), sel_valueForKey, std::string("_volumeControl"));
         volume = rt::send(volumeControl.get(), SBVolumeControl::sel__effectiveVolume);

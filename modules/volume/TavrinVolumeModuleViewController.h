@@ -31,9 +31,6 @@ public:
     void viewWillAppear(bool) { }
     bool canShowWhileLocked() const { return true; }
 
-    UIView* progressView() const { return m_progressView.get(); }
-    UIImageView* imageView() const { return m_imageView.get(); }
-
 private:
     rt::Ref<UIView> m_progressView;
     rt::Ref<UIImageView> m_imageView;

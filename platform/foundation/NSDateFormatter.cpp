@@ -15,25 +15,25 @@ struct NSDateFormatter::Cache {
 
 namespace {
 
-icu::DateFormat::EStyle icuStyle(int style)
+icu::DateFormat::EStyle icuStyle(NSDateFormatterStyle style)
 {
     switch (style) {
-    case NSDateFormatter::ShortStyle:
+    case NSDateFormatterShortStyle:
         return icu::DateFormat::kShort;
-    case NSDateFormatter::MediumStyle:
+    case NSDateFormatterMediumStyle:
         return icu::DateFormat::kMedium;
-    case NSDateFormatter::LongStyle:
+    case NSDateFormatterLongStyle:
         return icu::DateFormat::kLong;
-    case NSDateFormatter::FullStyle:
+    case NSDateFormatterFullStyle:
         return icu::DateFormat::kFull;
     default:
         return icu::DateFormat::kNone;
     }
 }
 
-int validStyle(int style)
+NSDateFormatterStyle validStyle(NSDateFormatterStyle style)
 {
-    return style >= NSDateFormatter::NoStyle && style <= NSDateFormatter::FullStyle ? style : NSDateFormatter::NoStyle;
+    return style <= NSDateFormatterFullStyle ? style : NSDateFormatterNoStyle;
 }
 
 }
@@ -52,14 +52,14 @@ void NSDateFormatter::setDateFormat(std::string pattern)
     invalidate();
 }
 
-void NSDateFormatter::setDateStyle(int style)
+void NSDateFormatter::setDateStyle(NSDateFormatterStyle style)
 {
     m_dateStyle = validStyle(style);
     m_pattern.reset();
     invalidate();
 }
 
-void NSDateFormatter::setTimeStyle(int style)
+void NSDateFormatter::setTimeStyle(NSDateFormatterStyle style)
 {
     m_timeStyle = validStyle(style);
     m_pattern.reset();
@@ -108,7 +108,7 @@ NSDateFormatter::Cache* NSDateFormatter::cache() const
             return nullptr;
         m_cache->format = std::move(format);
     } else {
-        if (m_dateStyle == NoStyle && m_timeStyle == NoStyle)
+        if (m_dateStyle == NSDateFormatterNoStyle && m_timeStyle == NSDateFormatterNoStyle)
             return nullptr;
         m_cache->format.reset(icu::DateFormat::createDateTimeInstance(icuStyle(m_dateStyle), icuStyle(m_timeStyle), locale));
         if (!m_cache->format)

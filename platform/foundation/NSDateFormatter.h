@@ -13,16 +13,17 @@
 #include <optional>
 #include <string>
 
+enum NSDateFormatterStyle : unsigned long {
+    NSDateFormatterNoStyle = 0,
+    NSDateFormatterShortStyle = 1,
+    NSDateFormatterMediumStyle = 2,
+    NSDateFormatterLongStyle = 3,
+    NSDateFormatterFullStyle = 4,
+};
+
 class NSDateFormatter : public NSObject {
     RT_DECLARE_CLASS(NSDateFormatter)
 public:
-    enum Style : int {
-        NoStyle = 0,
-        ShortStyle = 1,
-        MediumStyle = 2,
-        LongStyle = 3,
-        FullStyle = 4,
-    };
 
     NSDateFormatter();
     ~NSDateFormatter() override;
@@ -30,10 +31,10 @@ public:
     void setDateFormat(std::string pattern);
     // The pattern set last, or nullopt when styles are in use.
     const std::optional<std::string>& dateFormat() const { return m_pattern; }
-    void setDateStyle(int style);
-    void setTimeStyle(int style);
-    int dateStyle() const { return m_dateStyle; }
-    int timeStyle() const { return m_timeStyle; }
+    void setDateStyle(NSDateFormatterStyle style);
+    void setTimeStyle(NSDateFormatterStyle style);
+    NSDateFormatterStyle dateStyle() const { return m_dateStyle; }
+    NSDateFormatterStyle timeStyle() const { return m_timeStyle; }
     void setLocale(std::string identifier);
     void setTimeZone(std::string identifier);
     std::string locale() const;
@@ -51,8 +52,8 @@ private:
     Cache* cache() const;
 
     std::optional<std::string> m_pattern;
-    int m_dateStyle { NoStyle };
-    int m_timeStyle { NoStyle };
+    NSDateFormatterStyle m_dateStyle { NSDateFormatterNoStyle };
+    NSDateFormatterStyle m_timeStyle { NSDateFormatterNoStyle };
     std::optional<std::string> m_locale;
     std::optional<std::string> m_timeZone;
     mutable std::unique_ptr<Cache> m_cache;

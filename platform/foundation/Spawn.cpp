@@ -47,7 +47,7 @@ pid_t spawn(const std::string& systemPath, const std::vector<std::string>& argv,
     return pid;
 }
 
-int spawnAndWait(const std::string& systemPath, const std::vector<std::string>& argv, int options, int* status)
+int spawnAndWait(const std::string& systemPath, const std::vector<std::string>& argv, WaitOption options, int* status)
 {
     pid_t pid = spawn(systemPath, argv);
     if (pid < 0)

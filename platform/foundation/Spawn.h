@@ -11,14 +11,21 @@
 
 namespace platform {
 
-// Wait options with the platform's values, as spawnAndWait takes them.
+// Wait options with the platform's values, as spawnAndWait takes them;
+// combined with |.
 enum WaitOption : int {
+    WaitNone = 0,
     WaitNoHang = 0x01,
     WaitUntraced = 0x02,
     WaitExited = 0x04,
     WaitStopped = 0x08,
     WaitContinued = 0x10,
 };
+
+constexpr WaitOption operator|(WaitOption a, WaitOption b)
+{
+    return WaitOption(static_cast<int>(a) | static_cast<int>(b));
+}
 
 // The new process's id, or -1 when it could not be started.
 pid_t spawn(const std::string& systemPath, const std::vector<std::string>& argv, const std::optional<std::vector<std::string>>& environment = std::nullopt);
@@ -28,6 +35,6 @@ pid_t spawn(const std::string& systemPath, const std::vector<std::string>& argv,
 // started, in which case nothing is waited for. `options` are the
 // platform's wait options (WaitOption); waiting for an exit is what waitpid
 // always does, so WaitExited asks for nothing more.
-int spawnAndWait(const std::string& systemPath, const std::vector<std::string>& argv, int options = 0, int* status = nullptr);
+int spawnAndWait(const std::string& systemPath, const std::vector<std::string>& argv, WaitOption options = WaitNone, int* status = nullptr);
 
 }

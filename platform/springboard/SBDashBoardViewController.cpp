@@ -41,14 +41,14 @@ void SBDashBoardViewController::loadView()
     m_dateLabel->setFrame(CGRect { { 0, top }, { width, 26 } });
     m_dateLabel->setFont(UIFont::systemFontOfSize(20, 0.23).get());
     m_dateLabel->setTextColor(UIColor::whiteColor());
-    m_dateLabel->setTextAlignment(1);
+    m_dateLabel->setTextAlignment(NSTextAlignmentCenter);
     root->addSubview(m_dateLabel.get());
 
     m_timeLabel = create<UILabel>();
     m_timeLabel->setFrame(CGRect { { 0, top + 26 }, { width, 96 } });
     m_timeLabel->setFont(UIFont::systemFontOfSize(84, 0.3).get());
     m_timeLabel->setTextColor(UIColor::whiteColor());
-    m_timeLabel->setTextAlignment(1);
+    m_timeLabel->setTextAlignment(NSTextAlignmentCenter);
     root->addSubview(m_timeLabel.get());
 
     setView(root.get());

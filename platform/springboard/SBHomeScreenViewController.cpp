@@ -44,7 +44,7 @@ void addIcon(UIView* parent, const platform::InstalledApplication& icon, CGRect 
     label->setText(std::string(icon.displayName));
     label->setFont(UIFont::systemFontOfSize(11).get());
     label->setTextColor(UIColor::whiteColor());
-    label->setTextAlignment(1);
+    label->setTextAlignment(NSTextAlignmentCenter);
     parent->addSubview(label.get());
 }
 

@@ -156,7 +156,7 @@ UIStatusBar_Base* SpringBoard::transformedStatusBar() const
     return m_transformedContentView ? m_transformedContentView->statusBar() : nullptr;
 }
 
-void SpringBoard::rotateToInterfaceOrientation(long orientation)
+void SpringBoard::rotateToInterfaceOrientation(UIInterfaceOrientation orientation)
 {
     m_orientation = orientation;
     NSNotificationCenter::defaultCenter()->postNotificationName("UIDeviceOrientationDidChangeNotification", UIDevice::currentDevice());

@@ -61,16 +61,15 @@ public:
     // with the home screen in view, and asks the status bar for its style.
     void showWindows();
 
-    long activeInterfaceOrientation() const { return m_orientation; }
+    UIInterfaceOrientation activeInterfaceOrientation() const { return m_orientation; }
     rt::Ref<rt::Object> dashBoardControllerForTesting() const;
     bool isShowingHomescreen() const { return m_showingHomescreen; }
     // The application in front, or nil on the home screen and the lock screen.
     rt::Ref<rt::Object> accessibilityFrontMostApplication() const;
     bool isScreenOn() const { return m_screenOn; }
 
-    // Turns the interface (1 portrait, 2 upside down, 3 landscape right,
-    // 4 landscape left) and posts "UIDeviceOrientationDidChangeNotification".
-    void rotateToInterfaceOrientation(long orientation);
+    // Turns the interface and posts "UIDeviceOrientationDidChangeNotification".
+    void rotateToInterfaceOrientation(UIInterfaceOrientation orientation);
     // The side button: the screen sleeps, then the user interface locks and
     // the cover sheet comes down. Nothing happens while the screen is dark.
     void lockDevice();
@@ -155,7 +154,7 @@ private:
     void showApplicationScene();
     long frontStatusBarStyle() const;
 
-    long m_orientation { 1 };
+    UIInterfaceOrientation m_orientation { UIInterfaceOrientationPortrait };
     bool m_showingHomescreen { true };
     bool m_screenOn { true };
     bool m_controlCenterShown { false };

@@ -6,13 +6,11 @@
 // UIStatusBarWindow below 13.0, SBRootSceneWindow from 13.0 to 14.x,
 // UIRootSceneWindow from 15.0. Only that one window is created.
 //
-// Touches. The hosting window covers the screen but must not swallow touches
-// meant for the windows beneath it. It keeps a touch only when the pill
-// container wants it: every touch while the selection mode or a platter is
-// open (the container's full-screen view takes them), otherwise only touches
-// on the pill itself (the container's containerView and what it holds). The
-// container is found at run time by its class name, as the system finds
-// product classes.
+// Touches. The hosting window covers the screen above the others, as the
+// status bar is drawn over everything, but it is not a surface of its own: a
+// touch that reaches none of its views, only the window itself, goes on to
+// the windows beneath it. What its views keep is theirs to decide (the status
+// bar keeps nothing).
 
 #include "platform/uikit/UIWindow.h"
 
@@ -62,9 +60,5 @@ namespace platform {
 
 // The class that hosts the pill on a system of this version.
 rt::Class* pillHostingWindowClass(int majorVersion);
-
-// hitTest:withEvent: of the pill-hosting windows, given what the window's
-// ordinary hit test found.
-UIView* filterPillWindowHit(UIWindow* window, UIView* hit);
 
 }

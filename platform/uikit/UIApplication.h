@@ -22,8 +22,8 @@ public:
     static inline const rt::Sel<UIApplication*()> sel_sharedApplication { "sharedApplication" };
     static inline const rt::Sel<UIWindow*()> sel_keyWindow { "keyWindow" };
     static inline const rt::Sel<std::vector<UIWindow*>()> sel_windows { "windows" };
-    static inline const rt::Sel<long()> sel_statusBarOrientation { "statusBarOrientation" };
-    static inline const rt::Sel<long()> sel_activeInterfaceOrientation { "activeInterfaceOrientation" };
+    static inline const rt::Sel<UIInterfaceOrientation()> sel_statusBarOrientation { "statusBarOrientation" };
+    static inline const rt::Sel<UIInterfaceOrientation()> sel_activeInterfaceOrientation { "activeInterfaceOrientation" };
 
     // Sent through the runtime, so a subclass or a replacement answers.
     static UIApplication* sharedApplication();
@@ -34,8 +34,8 @@ public:
     UIWindow* keyWindow() const;
     std::vector<UIWindow*> windows() const;
     // Portrait unless a subclass says otherwise.
-    long statusBarOrientation() const { return UIInterfaceOrientationPortrait; }
-    long activeInterfaceOrientation() const { return UIInterfaceOrientationPortrait; }
+    UIInterfaceOrientation statusBarOrientation() const { return UIInterfaceOrientationPortrait; }
+    UIInterfaceOrientation activeInterfaceOrientation() const { return UIInterfaceOrientationPortrait; }
 
     UIApplication() = default;
     ~UIApplication() override;

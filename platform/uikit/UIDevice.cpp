@@ -31,9 +31,9 @@ UIDevice* UIDevice::currentDevice()
     return s_device;
 }
 
-long UIDevice::userInterfaceIdiom() const
+UIUserInterfaceIdiom UIDevice::userInterfaceIdiom() const
 {
-    return idiom().load(std::memory_order_relaxed);
+    return UIUserInterfaceIdiom(idiom().load(std::memory_order_relaxed));
 }
 
 std::string UIDevice::systemVersion() const

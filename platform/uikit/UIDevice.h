@@ -17,13 +17,13 @@ class UIDevice : public NSObject {
     RT_DECLARE_CLASS(UIDevice)
 public:
     static inline const rt::Sel<UIDevice*()> sel_currentDevice { "currentDevice" };
-    static inline const rt::Sel<long()> sel_userInterfaceIdiom { "userInterfaceIdiom" };
+    static inline const rt::Sel<UIUserInterfaceIdiom()> sel_userInterfaceIdiom { "userInterfaceIdiom" };
     static inline const rt::Sel<std::string()> sel_systemVersion { "systemVersion" };
     static inline const rt::Sel<std::string()> sel_systemName { "systemName" };
     static inline const rt::Sel<std::string()> sel_model { "model" };
 
     static UIDevice* currentDevice();
-    long userInterfaceIdiom() const;
+    UIUserInterfaceIdiom userInterfaceIdiom() const;
     // "13.0", "12.4", "14.2.1": major.minor, and the patch when it is not 0.
     std::string systemVersion() const;
     std::string systemName() const { return "iOS"; }

@@ -115,7 +115,7 @@ void UIGestureRecognizer::failOrCancel()
         setState(UIGestureRecognizerStateFailed);
 }
 
-void UIGestureRecognizer::setState(long state)
+void UIGestureRecognizer::setState(UIGestureRecognizerState state)
 {
     rt::Ref<UIGestureRecognizer> protect(this);
     long previous = m_state;

@@ -38,7 +38,7 @@ public:
     static inline const rt::Sel<rt::Object*(rt::Object*, rt::SEL)> sel_initWithTarget_action { "initWithTarget:action:" };
     static inline const rt::Sel<void(rt::Object*, rt::SEL)> sel_addTarget_action { "addTarget:action:" };
     static inline const rt::Sel<void(rt::Object*, rt::SEL)> sel_removeTarget_action { "removeTarget:action:" };
-    static inline const rt::Sel<long()> sel_state { "state" };
+    static inline const rt::Sel<UIGestureRecognizerState()> sel_state { "state" };
     static inline const rt::Sel<UIView*()> sel_view { "view" };
     static inline const rt::Sel<bool()> sel_isEnabled { "isEnabled" };
     static inline const rt::Sel<void(bool)> sel_setEnabled { "setEnabled:" };
@@ -55,7 +55,7 @@ public:
     void addTarget(rt::Object* target, rt::SEL action);
     void removeTarget(rt::Object* target, rt::SEL action);
 
-    long state() const { return m_state; }
+    UIGestureRecognizerState state() const { return m_state; }
     UIView* view() const { return m_view.get(); }
     bool isEnabled() const { return m_enabled; }
     void setEnabled(bool);
@@ -87,7 +87,7 @@ public:
 protected:
     // Moves to a new state, sends the action where the state calls for it
     // and, on recognising, makes the other recognizers of the touch fail.
-    void setState(long state);
+    void setState(UIGestureRecognizerState state);
     UITouch* currentTouch() const { return m_touch.get(); }
 
 private:
@@ -100,7 +100,7 @@ private:
     std::vector<Target> m_targets;
     rt::Weak<UIView> m_view;
     rt::Ref<UITouch> m_touch;
-    long m_state { UIGestureRecognizerStatePossible };
+    UIGestureRecognizerState m_state { UIGestureRecognizerStatePossible };
     bool m_enabled { true };
     bool m_cancelsTouchesInView { true };
 };

@@ -74,7 +74,7 @@ void UILabel::setFont(UIFont* font)
     platform::setNeedsDisplay();
 }
 
-void UILabel::setTextAlignment(long alignment)
+void UILabel::setTextAlignment(NSTextAlignment alignment)
 {
     m_textAlignment = (alignment >= NSTextAlignmentLeft && alignment <= NSTextAlignmentRight) ? alignment : NSTextAlignmentLeft;
     platform::setNeedsDisplay();

@@ -26,8 +26,8 @@ public:
     static inline const rt::Sel<void(UIColor*)> sel_setTextColor { "setTextColor:" };
     static inline const rt::Sel<UIFont*()> sel_font { "font" };
     static inline const rt::Sel<void(UIFont*)> sel_setFont { "setFont:" };
-    static inline const rt::Sel<long()> sel_textAlignment { "textAlignment" };
-    static inline const rt::Sel<void(long)> sel_setTextAlignment { "setTextAlignment:" };
+    static inline const rt::Sel<NSTextAlignment()> sel_textAlignment { "textAlignment" };
+    static inline const rt::Sel<void(NSTextAlignment)> sel_setTextAlignment { "setTextAlignment:" };
     static inline const rt::Sel<long()> sel_numberOfLines { "numberOfLines" };
     static inline const rt::Sel<void(long)> sel_setNumberOfLines { "setNumberOfLines:" };
     static inline const rt::Sel<bool()> sel_adjustsFontSizeToFitWidth { "adjustsFontSizeToFitWidth" };
@@ -50,9 +50,9 @@ public:
     // The system font of 17 points unless set; setting null restores it.
     UIFont* font() const;
     void setFont(UIFont*);
-    long textAlignment() const { return m_textAlignment; }
+    NSTextAlignment textAlignment() const { return m_textAlignment; }
     // 0 left, 1 centre, 2 right; other values read as left.
-    void setTextAlignment(long);
+    void setTextAlignment(NSTextAlignment);
     long numberOfLines() const { return m_numberOfLines; }
     // 0 means as many lines as needed; negative values read as 0.
     void setNumberOfLines(long);
@@ -89,7 +89,7 @@ private:
     std::string m_text;
     rt::Ref<UIColor> m_textColor;
     rt::Ref<UIFont> m_font;
-    long m_textAlignment { NSTextAlignmentLeft };
+    NSTextAlignment m_textAlignment { NSTextAlignmentLeft };
     long m_numberOfLines { 1 };
     bool m_adjustsFontSizeToFitWidth { false };
     double m_minimumScaleFactor { 0 };

@@ -291,9 +291,9 @@ void UITextField::fillRenderNode(render::Node& node) const
     }
 
     render::Font font = this->font()->toRender();
-    auto alignment = m_textAlignment == 1 ? render::TextAlignment::Center
-        : m_textAlignment == 2           ? render::TextAlignment::Right
-                                         : render::TextAlignment::Left;
+    auto alignment = m_textAlignment == NSTextAlignmentCenter ? render::TextAlignment::Center
+        : m_textAlignment == NSTextAlignmentRight            ? render::TextAlignment::Right
+                                                             : render::TextAlignment::Left;
     CGRect textArea = CGRectInset(area, horizontalInset(), 0);
     std::string shown = m_text;
     if (m_secureTextEntry) {

@@ -13,6 +13,7 @@
 // retained.
 
 #include "platform/uikit/UIControl.h"
+#include "platform/uikit/UILabel.h"
 
 #include <optional>
 #include <string>
@@ -45,8 +46,8 @@ public:
     static inline const rt::Sel<void(UIFont*)> sel_setFont { "setFont:" };
     static inline const rt::Sel<UIColor*()> sel_textColor { "textColor" };
     static inline const rt::Sel<void(UIColor*)> sel_setTextColor { "setTextColor:" };
-    static inline const rt::Sel<long()> sel_textAlignment { "textAlignment" };
-    static inline const rt::Sel<void(long)> sel_setTextAlignment { "setTextAlignment:" };
+    static inline const rt::Sel<NSTextAlignment()> sel_textAlignment { "textAlignment" };
+    static inline const rt::Sel<void(NSTextAlignment)> sel_setTextAlignment { "setTextAlignment:" };
     static inline const rt::Sel<rt::Object*()> sel_delegate { "delegate" };
     static inline const rt::Sel<void(rt::Object*)> sel_setDelegate { "setDelegate:" };
     static inline const rt::Sel<bool()> sel_isEditing { "isEditing" };
@@ -81,8 +82,8 @@ public:
     // Black unless set; setting null restores black.
     UIColor* textColor() const;
     void setTextColor(UIColor*);
-    long textAlignment() const { return m_textAlignment; }
-    void setTextAlignment(long alignment) { m_textAlignment = alignment; }
+    NSTextAlignment textAlignment() const { return m_textAlignment; }
+    void setTextAlignment(NSTextAlignment alignment) { m_textAlignment = alignment; }
     rt::Object* delegate() const { return m_delegate.get(); }
     void setDelegate(rt::Object* delegate) { m_delegate = delegate; }
     bool isEditing() const { return m_editing; }
@@ -132,7 +133,7 @@ private:
     long m_borderStyle { UITextBorderStyleNone };
     rt::Ref<UIFont> m_font;
     rt::Ref<UIColor> m_textColor;
-    long m_textAlignment { 0 };
+    NSTextAlignment m_textAlignment { NSTextAlignmentLeft };
     rt::Weak<rt::Object> m_delegate;
     bool m_editing { false };
     long m_autocorrectionType { 0 };

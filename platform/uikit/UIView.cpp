@@ -112,7 +112,7 @@ RT_DEFINE_CLASS(UIView, UIResponder)
     rt::addMethod(meta, sel_animateWithDuration_animations_completion, [](rt::Object*, rt::SEL, double duration, std::function<void()> animations, std::function<void(bool)> completion) {
         UIView::animateWithDuration(duration, std::move(animations), std::move(completion));
     });
-    rt::addMethod(meta, sel_animateWithDuration_delay_options_animations_completion, [](rt::Object*, rt::SEL, double duration, double delay, unsigned long options, std::function<void()> animations, std::function<void(bool)> completion) {
+    rt::addMethod(meta, sel_animateWithDuration_delay_options_animations_completion, [](rt::Object*, rt::SEL, double duration, double delay, UIViewAnimationOptions options, std::function<void()> animations, std::function<void(bool)> completion) {
         UIView::animateWithDuration(duration, delay, options, std::move(animations), std::move(completion));
     });
     rt::addMethod(meta, sel_beginAnimations_context, [](rt::Object*, rt::SEL, std::optional<std::string> name, void* context) {
@@ -730,10 +730,10 @@ CGRect UIView::convertRectFrom(CGRect rect, UIView* from) const
 
 void UIView::animateWithDuration(double duration, std::function<void()> animations, std::function<void(bool)> completion)
 {
-    animateWithDuration(duration, 0, 0, std::move(animations), std::move(completion));
+    animateWithDuration(duration, 0, UIViewAnimationOptionCurveEaseInOut, std::move(animations), std::move(completion));
 }
 
-void UIView::animateWithDuration(double duration, double delay, unsigned long options, std::function<void()> animations, std::function<void(bool)> completion)
+void UIView::animateWithDuration(double duration, double delay, UIViewAnimationOptions options, std::function<void()> animations, std::function<void(bool)> completion)
 {
     ViewAnimator::pushContext(duration, delay, platform::curveForOptions(options), std::move(completion));
     if (animations)

@@ -75,6 +75,11 @@ enum UIViewAnimationOptions : unsigned long {
     UIViewAnimationOptionCurveLinear = 3 << 16,
 };
 
+constexpr UIViewAnimationOptions operator|(UIViewAnimationOptions a, UIViewAnimationOptions b)
+{
+    return UIViewAnimationOptions(static_cast<unsigned long>(a) | static_cast<unsigned long>(b));
+}
+
 enum UIViewAnimationCurve : long {
     UIViewAnimationCurveEaseInOut = 0,
     UIViewAnimationCurveEaseIn = 1,
@@ -166,7 +171,7 @@ public:
     // Class methods (on the metaclass).
     static inline const rt::Sel<void(double, std::function<void()>)> sel_animateWithDuration_animations { "animateWithDuration:animations:" };
     static inline const rt::Sel<void(double, std::function<void()>, std::function<void(bool)>)> sel_animateWithDuration_animations_completion { "animateWithDuration:animations:completion:" };
-    static inline const rt::Sel<void(double, double, unsigned long, std::function<void()>, std::function<void(bool)>)> sel_animateWithDuration_delay_options_animations_completion { "animateWithDuration:delay:options:animations:completion:" };
+    static inline const rt::Sel<void(double, double, UIViewAnimationOptions, std::function<void()>, std::function<void(bool)>)> sel_animateWithDuration_delay_options_animations_completion { "animateWithDuration:delay:options:animations:completion:" };
     static inline const rt::Sel<void(std::optional<std::string>, void*)> sel_beginAnimations_context { "beginAnimations:context:" };
     static inline const rt::Sel<void(double)> sel_setAnimationDuration { "setAnimationDuration:" };
     static inline const rt::Sel<void(double)> sel_setAnimationDelay { "setAnimationDelay:" };
@@ -283,7 +288,7 @@ public:
     // replaced or stopped; a block that animated nothing completes on the next
     // turn with true.
     static void animateWithDuration(double duration, std::function<void()> animations, std::function<void(bool)> completion = {});
-    static void animateWithDuration(double duration, double delay, unsigned long options, std::function<void()> animations, std::function<void(bool)> completion);
+    static void animateWithDuration(double duration, double delay, UIViewAnimationOptions options, std::function<void()> animations, std::function<void(bool)> completion);
     static void beginAnimations(std::optional<std::string> animationID, void* context);
     static void setAnimationDuration(double);
     static void setAnimationDelay(double);

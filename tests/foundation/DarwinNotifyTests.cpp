@@ -44,7 +44,7 @@ protected:
     int postFromAnotherProcess(const std::string& root, const std::string& name)
     {
         int status = 0;
-        platform::spawnAndWait("/var/bin/helper", { "helper", "post", root, name }, 0, &status);
+        platform::spawnAndWait("/var/bin/helper", { "helper", "post", root, name }, platform::WaitNone, &status);
         return status;
     }
 

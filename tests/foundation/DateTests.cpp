@@ -61,16 +61,16 @@ TEST_F(Dates, PatternsFormatInTheDeviceZone)
 TEST_F(Dates, StylesFollowTheLocale)
 {
     auto shortDate = create<NSDateFormatter>();
-    shortDate->setDateStyle(NSDateFormatter::ShortStyle);
-    shortDate->setTimeStyle(NSDateFormatter::NoStyle);
+    shortDate->setDateStyle(NSDateFormatterShortStyle);
+    shortDate->setTimeStyle(NSDateFormatterNoStyle);
     EXPECT_EQ(shortDate->stringFromDate(evening), "3/5/24");
 
     auto mediumDate = create<NSDateFormatter>();
-    mediumDate->setDateStyle(NSDateFormatter::MediumStyle);
+    mediumDate->setDateStyle(NSDateFormatterMediumStyle);
     EXPECT_EQ(mediumDate->stringFromDate(evening), "Mar 5, 2024");
 
     auto shortTime = create<NSDateFormatter>();
-    shortTime->setTimeStyle(NSDateFormatter::ShortStyle);
+    shortTime->setTimeStyle(NSDateFormatterShortStyle);
     EXPECT_EQ(shortTime->stringFromDate(evening), "9:05\u202FPM");
 
     shortDate->setLocale("de_DE");
@@ -79,10 +79,10 @@ TEST_F(Dates, StylesFollowTheLocale)
     // Nothing asked for formats to nothing; the last of pattern and styles wins.
     EXPECT_EQ(create<NSDateFormatter>()->stringFromDate(evening), "");
     auto both = create<NSDateFormatter>();
-    both->setDateStyle(NSDateFormatter::ShortStyle);
+    both->setDateStyle(NSDateFormatterShortStyle);
     both->setDateFormat("HH");
     EXPECT_EQ(both->stringFromDate(evening), "21");
-    both->setDateStyle(NSDateFormatter::ShortStyle);
+    both->setDateStyle(NSDateFormatterShortStyle);
     EXPECT_EQ(both->stringFromDate(evening), "3/5/24");
 }
 

@@ -18,28 +18,6 @@
 
 #include <cstdlib>
 
-// A stand-in for the product's pill container, found by the platform by its
-// class name, as the real one is.
-class TavrinPillContainerViewController : public UIViewController {
-    RT_DECLARE_CLASS(TavrinPillContainerViewController)
-public:
-    static inline rt::Ref<TavrinPillContainerViewController> s_shared;
-    bool m_editing { false };
-    bool m_presentingPlatter { false };
-    rt::Ref<UIView> m_containerView;
-};
-
-RT_DEFINE_CLASS(TavrinPillContainerViewController, UIViewController)
-{
-    rt::addMethod(meta, rt::Sel<rt::Ref<UIViewController>()>("sharedInstance"),
-        [](rt::Object*, rt::SEL) { return rt::Ref<UIViewController>(s_shared.get()); });
-    rt::addMethod(cls, rt::Sel<bool()>("editing"), [](rt::Object* self, rt::SEL) { return static_cast<TavrinPillContainerViewController*>(self)->m_editing; });
-    rt::addMethod(cls, rt::Sel<bool()>("presentingPlatter"),
-        [](rt::Object* self, rt::SEL) { return static_cast<TavrinPillContainerViewController*>(self)->m_presentingPlatter; });
-    rt::addMethod(cls, rt::Sel<rt::Ref<UIView>()>("containerView"),
-        [](rt::Object* self, rt::SEL) { return static_cast<TavrinPillContainerViewController*>(self)->m_containerView; });
-}
-
 namespace {
 
 int s_homeScreenAppearances = 0;
@@ -128,47 +106,33 @@ TEST_F(SpringBoardTest, RotationPostsTheSystemNotification)
         ++posted;
         seen = rt::send(UIApplication::sharedApplication(), UIApplication::sel_activeInterfaceOrientation);
     });
-    s_springBoard->rotateToInterfaceOrientation(3);
+    s_springBoard->rotateToInterfaceOrientation(UIInterfaceOrientationLandscapeRight);
     EXPECT_EQ(posted, 1);
     EXPECT_EQ(seen, 3);
-    s_springBoard->rotateToInterfaceOrientation(1);
+    s_springBoard->rotateToInterfaceOrientation(UIInterfaceOrientationPortrait);
     EXPECT_EQ(seen, 1);
     NSNotificationCenter::defaultCenter()->removeObserver(token.get());
 }
 
-TEST_F(SpringBoardTest, ThePillWindowKeepsOnlyTheTouchesThePillContainerWants)
+TEST_F(SpringBoardTest, ThePillWindowLetsThroughWhatNoneOfItsViewsTakes)
 {
     UIWindow* window = s_springBoard->statusBarWindow();
-    // Without a container every touch goes to the home screen.
+    // The status bar takes no touches: they reach the home screen.
     EXPECT_EQ(hit(40, 15)->window(), s_springBoard->homeScreenWindow());
 
-    auto container = create<TavrinPillContainerViewController>();
-    TavrinPillContainerViewController::s_shared = container;
-    UIView* view = container->view();
-    view->setFrame(window->bounds());
-    window->addSubview(view);
-    container->m_containerView = create<UIView>();
-    container->m_containerView->setFrame(CGRectMake(13.667, 3.667, 71.667, 31.333));
-    view->addSubview(container->m_containerView.get());
-    auto pill = create<UIView>();
-    pill->setFrame(CGRectMake(5, 5, 61.667, 21.333));
-    container->m_containerView->addSubview(pill.get());
-
-    EXPECT_EQ(hit(40, 15), pill.get());
+    auto view = create<UIView>();
+    view->setFrame(CGRectMake(13.667, 3.667, 71.667, 31.333));
+    window->addSubview(view.get());
+    EXPECT_EQ(hit(40, 15), view.get());
     EXPECT_EQ(hit(200, 600)->window(), s_springBoard->homeScreenWindow());
-    container->m_editing = true;
-    EXPECT_EQ(hit(200, 600), view);
-    container->m_editing = false;
-    container->m_presentingPlatter = true;
-    EXPECT_EQ(hit(200, 600), view);
-    container->m_presentingPlatter = false;
     s_springBoard->lockDevice();
     EXPECT_EQ(hit(200, 600)->window(), s_springBoard->coverSheetWindow());
-    EXPECT_EQ(hit(40, 15), pill.get());
+    EXPECT_EQ(hit(40, 15), view.get());
     s_springBoard->unlockDevice();
+    view->setUserInteractionEnabled(false);
+    EXPECT_EQ(hit(40, 15)->window(), s_springBoard->homeScreenWindow());
 
     view->removeFromSuperview();
-    TavrinPillContainerViewController::s_shared = nullptr;
 }
 
 TEST_F(SpringBoardTest, AnApplicationThatCrashesLeavesSpringBoardOnTheHomeScreen)

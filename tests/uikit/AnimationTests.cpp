@@ -11,7 +11,7 @@ namespace {
 
 using tavrin::test::UIKitTest;
 
-constexpr unsigned long easeOut = 131072;
+constexpr auto easeOut = UIViewAnimationOptions(131072);
 
 class Animation : public UIKitTest {
 protected:
@@ -72,7 +72,7 @@ TEST_F(Animation, CompletionRunsOnTheRunLoopAtTheEnd)
     EXPECT_FALSE(view->isAnimating());
 
     // A delay holds the old value and moves the end.
-    UIView::animateWithDuration(0.2, 0.3, 0, [&] { view->setAlpha(1); }, record());
+    UIView::animateWithDuration(0.2, 0.3, UIViewAnimationOptionCurveEaseInOut, [&] { view->setAlpha(1); }, record());
     advance(0.29);
     EXPECT_EQ(presentedAlpha(), 0.5);
     advance(0.2);
@@ -99,11 +99,11 @@ TEST_F(Animation, ZeroDurationAndEmptyBlocksCompleteOnTheNextTurn)
 TEST_F(Animation, ANewAnimationStartsFromThePresentationAndTheOldBlockStillCompletesOnTime)
 {
     view->setAlpha(0);
-    UIView::animateWithDuration(1.0, 0, 3 << 16, [&] { view->setAlpha(1); }, record());
+    UIView::animateWithDuration(1.0, 0, UIViewAnimationOptionCurveLinear, [&] { view->setAlpha(1); }, record());
     advance(0.5);
     EXPECT_DOUBLE_EQ(presentedAlpha(), 0.5);
     std::optional<bool> second;
-    UIView::animateWithDuration(1.0, 0, 3 << 16, [&] { view->setAlpha(0); }, [&](bool finished) { second = finished; });
+    UIView::animateWithDuration(1.0, 0, UIViewAnimationOptionCurveLinear, [&] { view->setAlpha(0); }, [&](bool finished) { second = finished; });
     EXPECT_DOUBLE_EQ(presentedAlpha(), 0.5) << "no jump";
     turn();
     EXPECT_TRUE(completions.empty());

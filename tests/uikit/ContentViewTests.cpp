@@ -75,7 +75,7 @@ TEST_F(Labels, EmptyAndVeryLongTexts)
     label->setText("ok");
     label->setNumberOfLines(-3);
     EXPECT_EQ(label->numberOfLines(), 0);
-    label->setTextAlignment(7);
+    label->setTextAlignment(NSTextAlignment(7));
     EXPECT_EQ(label->textAlignment(), NSTextAlignmentLeft);
     label->setFont(nullptr);
     EXPECT_EQ(label->font()->pointSize(), 17);

@@ -27,7 +27,7 @@ public:
 
     void record(std::string name, UIGestureRecognizer* sender)
     {
-        calls.push_back({ std::move(name), sender ? sender->state() : -1, NSRunLoop::mainRunLoop()->now(), sender });
+        calls.push_back({ std::move(name), sender ? long(sender->state()) : -1L, NSRunLoop::mainRunLoop()->now(), sender });
     }
     std::vector<long> states() const
     {

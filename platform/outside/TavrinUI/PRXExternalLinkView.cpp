@@ -54,7 +54,7 @@ void PRXExternalLinkView::layoutSubviews()
     // Alone in its group the row is an action button, as in the platform's
     // own Settings app: centred, without the chevron of a link.
     bool button = isAloneInItsGroup();
-    long alignment = button ? NSTextAlignmentCenter : NSTextAlignmentLeft;
+    NSTextAlignment alignment = button ? NSTextAlignmentCenter : NSTextAlignmentLeft;
     m_headerLabel->setTextAlignment(alignment);
     m_subtitleLabel->setTextAlignment(alignment);
     m_chevron->setHidden(button);

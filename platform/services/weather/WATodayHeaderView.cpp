@@ -34,7 +34,7 @@ RT_DEFINE_CLASS(WATodayHeaderView, UIView)
 WATodayHeaderView::WATodayHeaderView() = default;
 WATodayHeaderView::~WATodayHeaderView() = default;
 
-WATodayHeaderView::Text WATodayHeaderView::makeText(double fontSize, double weight, long alignment)
+WATodayHeaderView::Text WATodayHeaderView::makeText(double fontSize, double weight, NSTextAlignment alignment)
 {
     Text text;
     text.effectView = UIVisualEffectView::initWithEffect(nullptr);

@@ -50,7 +50,7 @@ private:
         rt::Ref<UIVisualEffectView> effectView;
         rt::Ref<UILabel> label;
     };
-    Text makeText(double fontSize, double weight, long alignment);
+    Text makeText(double fontSize, double weight, NSTextAlignment alignment);
     void restyle(Text&, double alpha);
 
     Content m_content;

@@ -80,7 +80,7 @@ const ControlRequestRegistration rotateRequest { "rotate", [](const json& reques
     if (!requestNumber(request, "orientation", orientation) || orientation < 1 || orientation > 4 || orientation != std::floor(orientation))
         return requestFailed("rotate needs an orientation from 1 to 4");
     if (auto* springBoard = SpringBoard::sharedApplication())
-        springBoard->rotateToInterfaceOrientation(static_cast<long>(orientation));
+        springBoard->rotateToInterfaceOrientation(static_cast<UIInterfaceOrientation>(orientation));
     runUntilIdle();
     return requestDone();
 } };

@@ -16,6 +16,7 @@
 #include "platform/springboard/SpringBoard.h"
 #include "platform/springboard/StatusBar.h"
 #include "platform/uikit/CALayer.h"
+#include "platform/uikit/TouchInput.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UIViewController.h"
@@ -258,6 +259,32 @@ TEST_F(SystemHooks, TheSplitStatusBarNeverShowsCharging)
     auto* battery = s_springBoard->statusBar()->item(UIStatusBarItemView::Kind::Battery);
     ASSERT_NE(battery, nullptr);
     EXPECT_FALSE(battery->showsCharging());
+}
+
+TEST_F(SystemHooks, ThePillWindowKeepsTouchesOnThePillAndEveryTouchWhileSelectingOrShowingAPlatter)
+{
+    auto windowAt = [](double x, double y) {
+        UIView* view = platform::hitTestScreen(CGPoint { x, y });
+        return view ? view->window() : nullptr;
+    };
+    UIView* pill = containerView();
+    ASSERT_TRUE(pill);
+    CGRect frame = pill->frame();
+    UIView* touched = platform::hitTestScreen(CGPoint { CGRectGetMidX(frame), CGRectGetMidY(frame) });
+    ASSERT_TRUE(touched);
+    EXPECT_TRUE(touched == pill || touched->isDescendantOfView(pill));
+    EXPECT_EQ(windowAt(200, 600), s_springBoard->homeScreenWindow());
+
+    const struct {
+        const rt::Sel<void(bool)>& setter;
+        const char* name;
+    } modes[] = { { TavrinPillContainer::sel_setEditing, "selection mode" }, { TavrinPillContainer::sel_setPresentingPlatter, "platter" } };
+    for (const auto& mode : modes) {
+        rt::send(container().get(), mode.setter, true);
+        EXPECT_EQ(windowAt(200, 600), s_springBoard->statusBarWindow()) << mode.name;
+        rt::send(container().get(), mode.setter, false);
+        EXPECT_EQ(windowAt(200, 600), s_springBoard->homeScreenWindow()) << mode.name;
+    }
 }
 
 }
