@@ -88,6 +88,8 @@ bool binaryListIsSound(const uint8_t* bytes, size_t length)
         bool valid { true };
         // What the object counts for in the expanded list, itself only.
         uint64_t weight { 1 };
+        // A dictionary: the first half of the references are its keys.
+        bool dictionary { false };
     };
     auto refsOf = [&](uint64_t index) -> Refs {
         uint64_t offset = offsetOf(index);
@@ -121,7 +123,37 @@ bool binaryListIsSound(const uint8_t* bytes, size_t length)
         }
         if (count > (tableOffset - position) / refSize)
             return { 0, 0, false };
-        return { position, count, true };
+        return { position, count, true, 1, kind == 0xD };
+    };
+
+    // libplist asserts (and so aborts the process) on a dictionary key that
+    // holds a NUL character; such a key makes the list unreadable instead.
+    auto keyIsSound = [&](uint64_t index) {
+        uint64_t offset = offsetOf(index);
+        if (offset < 8 || offset >= tableOffset)
+            return false;
+        uint8_t kind = bytes[offset] >> 4;
+        if (kind != 0x5 && kind != 0x6)
+            return true;
+        uint64_t count = bytes[offset] & 0xF;
+        size_t position = offset + 1;
+        if (count == 0xF) {
+            if (position >= tableOffset || (bytes[position] >> 4) != 0x1)
+                return false;
+            size_t intSize = size_t(1) << (bytes[position] & 0xF);
+            if (intSize > 8 || position + 1 + intSize > tableOffset)
+                return false;
+            count = readBigEndian(bytes + position + 1, intSize);
+            position += 1 + intSize;
+        }
+        size_t unit = kind == 0x6 ? 2 : 1;
+        if (count > (tableOffset - position) / unit)
+            return false;
+        for (uint64_t i = 0; i < count; ++i) {
+            if (readBigEndian(bytes + position + i * unit, unit) == 0)
+                return false;
+        }
+        return true;
     };
 
     enum : uint8_t { Unvisited, Open, Done };
@@ -150,8 +182,11 @@ bool binaryListIsSound(const uint8_t* bytes, size_t length)
         Frame& frame = stack.back();
         if (frame.next < frame.refs.count) {
             uint64_t child = readBigEndian(bytes + frame.refs.position + frame.next * refSize, refSize);
+            bool key = frame.refs.dictionary && frame.next < frame.refs.count / 2;
             ++frame.next;
             if (child >= objectCount || state[child] == Open)
+                return false;
+            if (key && !keyIsSound(child))
                 return false;
             if (state[child] == Done) {
                 frame.depth = std::max(frame.depth, depth[child] + 1);

@@ -31,11 +31,12 @@ RT_DEFINE_CLASS(UILabel, UIView)
     rt::addMethod(cls, sel_marqueeRunning, &UILabel::marqueeRunning);
     rt::addMethod(cls, sel_setMarqueeRunning, &UILabel::setMarqueeRunning);
     rt::addMethod(cls, UIView::sel_sizeThatFits, &UILabel::sizeThatFits);
+    rt::addMethod(cls, UIView::sel_didMoveToWindow, &UILabel::didMoveToWindow);
 }
 
 UILabel::~UILabel()
 {
-    if (m_marqueeEnabled && m_marqueeRunning)
+    if (m_marqueeCounted)
         platform::LayoutEngine::marqueeStopped();
 }
 
@@ -110,15 +111,29 @@ void UILabel::setMarqueeRunning(bool running)
 
 // The text scrolls while the marquee is both enabled and running; it starts
 // again from the beginning each time it starts.
-void UILabel::marqueeChanged(bool wasScrolling)
+void UILabel::marqueeChanged(bool)
 {
-    if (isMarqueeScrolling()) {
+    if (isMarqueeScrolling())
         m_marqueeStart = platform::now();
-        platform::LayoutEngine::marqueeStarted();
-    } else if (wasScrolling) {
-        platform::LayoutEngine::marqueeStopped();
-    }
+    updateMarqueeCount();
     platform::setNeedsDisplay();
+}
+
+void UILabel::updateMarqueeCount()
+{
+    bool counts = isMarqueeScrolling() && window();
+    if (counts == m_marqueeCounted)
+        return;
+    m_marqueeCounted = counts;
+    if (counts)
+        platform::LayoutEngine::marqueeStarted();
+    else
+        platform::LayoutEngine::marqueeStopped();
+}
+
+void UILabel::didMoveToWindow()
+{
+    updateMarqueeCount();
 }
 
 double UILabel::textWidth() const

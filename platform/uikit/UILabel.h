@@ -80,6 +80,10 @@ protected:
 private:
     bool isMarqueeScrolling() const { return m_marqueeEnabled && m_marqueeRunning; }
     void marqueeChanged(bool wasScrolling);
+    // A scrolling marquee keeps the screen animating only while its label is
+    // in a window: one left running in a view off screen costs nothing.
+    void updateMarqueeCount();
+    void didMoveToWindow();
     double textWidth() const;
 
     std::string m_text;
@@ -92,6 +96,7 @@ private:
     bool m_marqueeEnabled { false };
     bool m_marqueeRunning { false };
     double m_marqueeStart { 0 };
+    bool m_marqueeCounted { false };
     // The single-line width of m_text in m_font, measured when first needed.
     mutable double m_measuredWidth { -1 };
 };

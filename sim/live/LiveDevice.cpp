@@ -1,7 +1,7 @@
 #include "sim/live/LiveDevice.h"
 
+#include "sim/live/RecordingSetup.h"
 #include "sim/live/SampleData.h"
-
 #include "sim/scenario/Numbers.h"
 #include "sim/scenario/Script.h"
 #include "sim/state/PropertyListJson.h"
@@ -35,32 +35,6 @@ constexpr std::size_t maximumMessageBytes = std::size_t(16384) * 16384 * 4;
 double wallClock()
 {
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
-
-// A settings value in the scenario language, or nullopt when it has no form there.
-std::optional<std::string> scenarioValue(const json& value)
-{
-    if (value.is_boolean())
-        return value.get<bool>() ? "true" : "false";
-    if (value.is_number_integer())
-        return std::to_string(value.get<long long>());
-    if (value.is_number_float()) {
-        std::string text = formatNumber(value.get<double>());
-        if (text.find_first_of(".eE") == std::string::npos)
-            text += ".0";
-        return text;
-    }
-    if (value.is_string())
-        return value.dump();
-    return std::nullopt;
-}
-
-// A word of a scenario line: as it is when it needs no quotes.
-std::string scenarioWord(const std::string& text)
-{
-    if (!text.empty() && text.find_first_of(" \t\"\\#") == std::string::npos)
-        return text;
-    return json(text).dump();
 }
 
 bool readExactly(int fd, char* data, std::size_t size)
@@ -376,13 +350,8 @@ bool LiveDevice::startRecording(std::string& error)
             + " idiom=" + c.idiom + " locale=" + c.locale + " timezone=" + scenarioWord(c.timezone) + " now=" + state.value("now", ""),
     };
     auto addFile = [&](const char* command, const char* path) {
-        json values = propertyListFileAsJson(m_device.hostPath(path).string());
-        for (const auto& [key, value] : values.items()) {
-            if (auto text = scenarioValue(value))
-                setup.push_back(std::string(command) + " " + scenarioWord(key) + " " + *text);
-            else
-                setup.push_back(std::string("# ") + command + " " + scenarioWord(key) + " holds a value that a scenario cannot write");
-        }
+        for (auto& line : keyLines(command, propertyListFileAsJson(m_device.hostPath(path).string())))
+            setup.push_back(std::move(line));
     };
     addFile("setting", settingsPath);
     addFile("config", configPath);

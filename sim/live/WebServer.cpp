@@ -1,6 +1,7 @@
 #include "sim/live/WebServer.h"
 
 #include "sim/live/LiveDevice.h"
+#include "sim/live/PageRequests.h"
 #include "sim/scenario/Numbers.h"
 
 #include <httplib.h>
@@ -32,27 +33,14 @@ void fail(httplib::Response& res, int status, const std::string& message)
     reply(res, status, { { "ok", false }, { "error", message } });
 }
 
-// The body of a POST as a JSON object, or a 400 answered.
-bool jsonBody(const httplib::Request& req, httplib::Response& res, json& body)
+void refuse(httplib::Response& res, const RequestRefusal& refusal)
 {
-    body = json::parse(req.body, nullptr, false);
-    if (body.is_discarded() || !body.is_object()) {
-        fail(res, 400, "the body must be a JSON object");
-        return false;
-    }
-    return true;
+    fail(res, refusal.status, refusal.message);
 }
 
 bool unsignedParameter(const httplib::Request& req, const char* name, std::uint64_t& value)
 {
-    value = 0;
-    if (!req.has_param(name))
-        return true;
-    long long number = 0;
-    if (!parseInteger(req.get_param_value(name), number) || number < 0)
-        return false;
-    value = std::uint64_t(number);
-    return true;
+    return parseUnsignedParameter(req.has_param(name) ? std::optional<std::string>(req.get_param_value(name)) : std::nullopt, value);
 }
 
 int statusFor(ScenarioStatus status)
@@ -128,24 +116,11 @@ void WebServer::route()
     auto& server = *m_server;
 
     server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-        // Only this server's own names; a name of another site that leads
-        // here (DNS rebinding) is refused.
-        std::string host = req.get_header_value("Host");
-        std::string port = ":" + std::to_string(m_port);
-        if (host != "127.0.0.1" + port && host != "localhost" + port) {
-            fail(res, 403, "requests must be addressed to 127.0.0.1" + port + " or localhost" + port);
+        auto refusal = refuseRequest(req.method, req.get_header_value("Host"), req.get_header_value("Origin"),
+            req.get_header_value("Content-Type"), m_port);
+        if (refusal) {
+            refuse(res, *refusal);
             return httplib::Server::HandlerResponse::Handled;
-        }
-        if (req.method == "POST") {
-            std::string origin = req.get_header_value("Origin");
-            if (!origin.empty() && origin != "http://" + host) {
-                fail(res, 403, "requests from other sites are refused");
-                return httplib::Server::HandlerResponse::Handled;
-            }
-            if (req.get_header_value("Content-Type").rfind("application/json", 0) != 0) {
-                fail(res, 415, "the body must be JSON (Content-Type: application/json)");
-                return httplib::Server::HandlerResponse::Handled;
-            }
         }
         return httplib::Server::HandlerResponse::Unhandled;
     });
@@ -208,12 +183,10 @@ void WebServer::route()
     });
 
     server.Post("/api/command", [this](const httplib::Request& req, httplib::Response& res) {
-        json body;
-        if (!jsonBody(req, res, body))
-            return;
-        if (!body.contains("lines") || !body["lines"].is_string())
-            return fail(res, 400, "\"lines\" must be the scenario lines to run, as a string");
-        CommandResult result = m_device.run(body["lines"].get<std::string>());
+        std::string lines;
+        if (auto refusal = parseCommandRequest(req.body, lines))
+            return refuse(res, *refusal);
+        CommandResult result = m_device.run(lines);
         json answer { { "ok", result.status == ScenarioStatus::Passed }, { "status", int(result.status) }, { "state", result.state } };
         if (!result.output.empty())
             answer["output"] = result.output;
@@ -223,45 +196,29 @@ void WebServer::route()
     });
 
     server.Post("/api/touch", [this](const httplib::Request& req, httplib::Response& res) {
-        json body;
-        if (!jsonBody(req, res, body))
-            return;
-        std::string phase = body.value("phase", json()).is_string() ? body["phase"].get<std::string>() : "";
-        if (phase != "down" && phase != "move" && phase != "up")
-            return fail(res, 400, "phase must be down, move or up");
         const auto& c = m_device.configuration();
-        auto coordinate = [&](const char* key, double limit, double& value) {
-            if (!body.contains(key) || !body[key].is_number())
-                return false;
-            value = body[key].get<double>();
-            return std::isfinite(value) && value >= 0 && value <= limit;
-        };
-        double x = 0, y = 0;
-        if (!coordinate("x", c.width, x) || !coordinate("y", c.height, y))
-            return fail(res, 400, "x and y must be numbers within the screen (" + formatNumber(c.width) + " by " + formatNumber(c.height) + " points)");
+        TouchRequest touch;
+        if (auto refusal = parseTouchRequest(req.body, c.width, c.height, touch))
+            return refuse(res, *refusal);
         std::string error;
-        if (!m_device.touch(phase, x, y, error))
+        if (!m_device.touch(touch.phase, touch.x, touch.y, error))
             return fail(res, 503, error);
         reply(res, 200, { { "ok", true } });
     });
 
     server.Post("/api/record", [this](const httplib::Request& req, httplib::Response& res) {
-        json body;
-        if (!jsonBody(req, res, body))
-            return;
-        std::string action = body.value("action", json()).is_string() ? body["action"].get<std::string>() : "";
+        RecordAction action;
+        if (auto refusal = parseRecordRequest(req.body, action))
+            return refuse(res, *refusal);
         std::string error, scenario;
-        if (action == "start") {
+        if (action == RecordAction::Start) {
             if (!m_device.startRecording(error))
                 return fail(res, 409, error);
             return reply(res, 200, { { "ok", true }, { "recording", true } });
         }
-        if (action == "stop") {
-            if (!m_device.stopRecording(scenario, error))
-                return fail(res, 409, error);
-            return reply(res, 200, { { "ok", true }, { "recording", false }, { "scenario", scenario } });
-        }
-        fail(res, 400, "action must be start or stop");
+        if (!m_device.stopRecording(scenario, error))
+            return fail(res, 409, error);
+        reply(res, 200, { { "ok", true }, { "recording", false }, { "scenario", scenario } });
     });
 
     server.set_error_handler([](const httplib::Request&, httplib::Response& res) {

@@ -90,6 +90,11 @@ bool Script::parse(const std::string& source, Script& script, ScriptError& error
             error.message = "the line holds a NUL character";
             return false;
         }
+        // Whatever a line names is sent on as JSON text, which must be UTF-8.
+        if (!isValidUTF8(line)) {
+            error.message = "the line is not valid UTF-8";
+            return false;
+        }
         std::vector<Token> words;
         if (!tokenize(line, words, error.message))
             return false;

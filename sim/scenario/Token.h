@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sim {
@@ -20,5 +21,9 @@ struct Token {
 // spaces and the escapes of a JSON string. Returns false with a message for
 // an unterminated quote or a bad escape.
 bool tokenize(const std::string& line, std::vector<Token>& tokens, std::string& error);
+
+// Whether the text is well-formed UTF-8 (no overlong forms, surrogates or
+// code points above U+10FFFF), as JSON text must be.
+bool isValidUTF8(std::string_view text);
 
 }

@@ -43,6 +43,14 @@ using namespace sim::soak;
 namespace {
 
 constexpr double secondsPerDay = 86400;
+// Under AddressSanitizer freed memory waits in a quarantine of hundreds of
+// megabytes before it is reused, so resident memory says nothing of leaks
+// there (LeakSanitizer does); descriptors are compared all the same.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool memoryIsComparable = false;
+#else
+constexpr bool memoryIsComparable = true;
+#endif
 // The lines shown before a failure.
 constexpr std::size_t recentLines = 25;
 // Memory and descriptors are sampled every this many events.
@@ -393,7 +401,7 @@ int Soak::run()
         if (life.warm.rssKiB < 0)
             continue;
         long long growth = life.last.rssKiB - life.warm.rssKiB;
-        bool grew = growth > m_options.rssToleranceKiB || life.last.descriptors > life.warm.descriptors;
+        bool grew = (memoryIsComparable && growth > m_options.rssToleranceKiB) || life.last.descriptors > life.warm.descriptors;
         if (grew || !longest || life.events > longest->events)
             std::cout << "soak: SpringBoard " << life.pid << " over " << life.events << " events: RSS " << mib(life.warm.rssKiB) << " after warm-up, "
                       << mib(life.last.rssKiB) << " at the end (" << (growth >= 0 ? "+" : "") << growth << " KiB); descriptors "
@@ -402,6 +410,8 @@ int Soak::run()
             longest = &life;
         flat = flat && !grew;
     }
+    if (!memoryIsComparable)
+        std::cout << "soak: resident memory is not compared under AddressSanitizer\n";
     std::cout << "soak: tavrin-soak itself: descriptors " << ownStart.descriptors << " -> " << ownEnd.descriptors << "\n";
     flat = flat && ownEnd.descriptors <= ownStart.descriptors;
     m_context.shutDown();

@@ -130,6 +130,26 @@ std::string exponentialBinary(uint8_t count = 40)
     return bytes + trailer;
 }
 
+// A binary list of one dictionary {key: true}, the key given as its encoded object.
+std::string binaryDictionaryWithKey(const std::string& keyObject)
+{
+    std::string bytes = "bplist00";
+    std::string offsets;
+    offsets += char(bytes.size());
+    bytes += "\xD1\x01\x02";
+    offsets += char(bytes.size());
+    bytes += keyObject;
+    offsets += char(bytes.size());
+    bytes += "\x09";
+    uint8_t tableOffset = uint8_t(bytes.size());
+    std::string trailer(32, '\0');
+    trailer[6] = 1;
+    trailer[7] = 1;
+    trailer[15] = 3;
+    trailer[31] = char(tableOffset);
+    return bytes + offsets + trailer;
+}
+
 TEST(PropertyList, ReadsXmlAndBinaryAlike)
 {
     TemporaryDeviceRoot device;
@@ -138,6 +158,11 @@ TEST(PropertyList, ReadsXmlAndBinaryAlike)
 
     device.writeFile(settingsPath, toBinary(xmlSettings));
     expectSettings(platform::readDictionary(settingsPath));
+
+    std::string key = binaryDictionaryWithKey("\x53" "abc");
+    auto keyed = platform::parsePropertyList(key.data(), key.size());
+    ASSERT_TRUE(keyed && keyed->isDictionary());
+    EXPECT_EQ(platform::valueForKey(keyed->asDictionary(), "abc"), Value(true));
 }
 
 // Nesting up to the limit still reads, in text and binary alike.
@@ -205,6 +230,9 @@ TEST(PropertyList, BadFilesReadAsAnEmptyDictionary)
         { "deep unknown XML elements", "<plist>" + repeated("<x>", 100000) + "<array/></plist>" },
         { "deep JSON", std::string(200000, '[') },
         { "deep bracketed list", std::string(200000, '(') },
+        // libplist aborts the process on a key holding a NUL character.
+        { "binary key holding a NUL", binaryDictionaryWithKey(std::string("\x53" "a\0b", 4)) },
+        { "binary UTF-16 key holding a NUL", binaryDictionaryWithKey(std::string("\x62\0a\0\0", 5)) },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);

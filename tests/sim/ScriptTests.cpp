@@ -165,6 +165,9 @@ TEST(ScenarioScript, ReportsTheFirstBadLineWithItsNumber)
         { "reminder Home \"Milk\" due=2024-03-05 due=2024-03-06\n", 1, "given twice" },
         { "boot\ntap platter-row -1\n", 2, "N must be 0 or more" },
         { "\x01\x02\x03\n", 1, "unknown command" },
+        { "boot\npost caf\xE9\n", 2, "not valid UTF-8" },
+        { "boot\npost \xED\xA0\x80\n", 2, "not valid UTF-8" },
+        { "# caf\xC3\xA9\nweather alert=\"Storm\"\xB7\n", 2, "not valid UTF-8" },
     };
     for (const auto& c : cases) {
         auto error = failure(c.source);

@@ -98,6 +98,14 @@ TEST_F(Labels, RenderNodeAndMarquee)
 
     label->setMarqueeEnabled(true);
     label->setMarqueeRunning(true);
+    // A marquee keeps the screen animating only while its label is in a window.
+    EXPECT_FALSE(platform::screenIsAnimating());
+    auto window = createWithFrame<UIWindow>(CGRectMake(0, 0, 100, 100));
+    window->addSubview(label.get());
+    EXPECT_TRUE(platform::screenIsAnimating());
+    label->removeFromSuperview();
+    EXPECT_FALSE(platform::screenIsAnimating());
+    window->addSubview(label.get());
     EXPECT_TRUE(platform::screenIsAnimating());
     EXPECT_EQ(label->marqueeOffset(), 0);
     advance(0.5);

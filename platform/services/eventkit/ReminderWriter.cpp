@@ -142,16 +142,36 @@ std::optional<std::string> rewriteCompletion(const std::string& bytes, const Rem
     std::string result;
     result.reserve(bytes.size() + 96);
     result.append(bytes, 0, lines[*first].end);
+    // Lines the to-do lacks go where its own properties end: before its first
+    // nested component (an alarm), or before a stray END, else before its END.
+    // A reader takes them as the to-do's wherever the rest of it leads.
+    bool added = false;
+    auto addMissing = [&] {
+        if (added)
+            return;
+        added = true;
+        for (auto& replacement : replacements) {
+            if (!replacement.written && replacement.line) {
+                result += *replacement.line;
+                result += lineEnd;
+            }
+            replacement.written = true;
+        }
+    };
     size_t depth = 0;
     for (size_t k = *first + 1; k < *last; ++k) {
         const LogicalLine& line = lines[k];
         std::string_view name = nameOf(line.firstLine);
-        if (equalsIgnoringCase(name, "BEGIN"))
+        bool begin = equalsIgnoringCase(name, "BEGIN");
+        bool end = equalsIgnoringCase(name, "END");
+        if (depth == 0 && (begin || end))
+            addMissing();
+        if (begin)
             ++depth;
-        else if (equalsIgnoringCase(name, "END") && depth > 0)
+        else if (end && depth > 0)
             --depth;
         Replacement* replacement = nullptr;
-        if (depth == 0) {
+        if (depth == 0 && !begin && !end) {
             for (auto& candidate : replacements) {
                 if (equalsIgnoringCase(name, candidate.name))
                     replacement = &candidate;
@@ -169,12 +189,7 @@ std::optional<std::string> rewriteCompletion(const std::string& bytes, const Rem
         }
         replacement->written = true;
     }
-    for (auto& replacement : replacements) {
-        if (!replacement.written && replacement.line) {
-            result += *replacement.line;
-            result += lineEnd;
-        }
-    }
+    addMissing();
     result.append(bytes, endLine.begin, std::string::npos);
     return result;
 }

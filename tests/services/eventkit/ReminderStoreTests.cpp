@@ -109,6 +109,35 @@ TEST_F(ReminderStore, SavingChangesOnlyTheCompletionLines)
     EXPECT_FALSE(store()->allReminders()[0]->isCompleted());
 }
 
+// The lines a to-do lacks go before its alarms, where a component's own
+// properties belong, and before a stray END that would close it early for
+// a reader, so that the saved reminder reads as saved.
+TEST_F(ReminderStore, AddedCompletionLinesStayInsideTheToDo)
+{
+    const std::string alarm = "BEGIN:VALARM\nACTION:DISPLAY\nTRIGGER:-PT5M\nEND:VALARM\n";
+    const std::string cases[] = {
+        "BEGIN:VTODO\nUID:1\nSUMMARY:Call\n" + alarm + "END:VTODO\n",
+        "BEGIN:VTODO\nUID:1\nSUMMARY:Call\nEND:VALARM\nX-NOTE:after\nEND:VTODO\n",
+    };
+    for (const auto& todo : cases) {
+        SCOPED_TRACE(todo);
+        writeStoreFile("list.ics", calendarFile(todo));
+        auto made = store();
+        auto all = made->allReminders();
+        ASSERT_EQ(all.size(), 1u);
+        all[0]->setCompleted(true);
+        ASSERT_TRUE(made->saveReminder(all[0].get(), nullptr));
+
+        std::string after = readStoreFile("list.ics");
+        size_t status = after.find("STATUS:COMPLETED");
+        ASSERT_NE(status, std::string::npos) << after;
+        EXPECT_LT(after.find("COMPLETED:2024"), after.find("END:VALARM")) << after;
+        EXPECT_LT(status, after.find("END:VALARM")) << after;
+        EXPECT_LT(after.find("SUMMARY:Call"), status) << after;
+        EXPECT_TRUE(store()->allReminders()[0]->isCompleted()) << after;
+    }
+}
+
 TEST_F(ReminderStore, RefusedSavesLeaveTheFileAsItWas)
 {
     std::string list = calendarFile("BEGIN:VTODO\nUID:1\nSUMMARY:Fixed\nDUE:20240306T100000\nEND:VTODO\n");

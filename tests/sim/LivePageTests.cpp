@@ -1,0 +1,83 @@
+#include "sim/live/PageRequests.h"
+#include "sim/live/RecordingSetup.h"
+#include "sim/scenario/Script.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using nlohmann::json;
+
+// Whatever the settings file holds, the lines a recording starts with replay:
+// each writable key comes back as one command with its key and value, and a
+// key can bring in no other line.
+TEST(LiveRecording, SettingLinesReplayWhateverTheFileHolds)
+{
+    json values = {
+        { "plain", 1 },
+        { "with space", "a \"b\" #c" },
+        { "line\nboot", true },
+        { "tab\tand\r", 0.5 },
+        { "", 2 },
+        { "bad text", "caf\xE9" },
+        { "caf\xE9", 3 },
+        { "nan", NAN },
+        { "list", json::array({ 1 }) },
+    };
+    std::string text;
+    for (const auto& line : sim::keyLines("setting", values))
+        text += line + "\n";
+
+    sim::Script script;
+    sim::ScriptError error;
+    ASSERT_TRUE(sim::Script::parse(text, script, error)) << "line " << error.line << ": " << error.message << "\n" << text;
+    std::map<std::string, json> replayed;
+    for (const auto& command : script.commands()) {
+        ASSERT_EQ(command.definition->words, std::vector<std::string> { "setting" });
+        replayed[command.arguments["key"].get<std::string>()] = command.arguments["value"];
+    }
+    std::map<std::string, json> expected {
+        { "plain", 1 }, { "with space", "a \"b\" #c" }, { "line\nboot", true }, { "tab\tand\r", 0.5 }
+    };
+    EXPECT_EQ(replayed, expected) << text;
+}
+
+TEST(LivePage, RequestsAreCheckedBeforeTheDeviceSeesThem)
+{
+    struct Case {
+        const char* method;
+        const char* host;
+        const char* origin;
+        const char* type;
+        int status;  // 0: accepted
+    };
+    const Case cases[] = {
+        { "GET", "127.0.0.1:7470", "", "", 0 },
+        { "GET", "localhost:7470", "http://evil.example", "", 0 },
+        { "GET", "evil.example:7470", "", "", 403 },
+        { "GET", "127.0.0.1:7471", "", "", 403 },
+        { "POST", "127.0.0.1:7470", "http://127.0.0.1:7470", "application/json", 0 },
+        { "POST", "127.0.0.1:7470", "", "application/json; charset=utf-8", 0 },
+        { "POST", "127.0.0.1:7470", "http://localhost:7470", "application/json", 403 },
+        { "POST", "127.0.0.1:7470", "", "text/plain", 415 },
+    };
+    for (const auto& c : cases) {
+        auto refusal = sim::refuseRequest(c.method, c.host, c.origin, c.type, 7470);
+        EXPECT_EQ(refusal ? refusal->status : 0, c.status) << c.method << " " << c.host << " " << c.origin << " " << c.type;
+    }
+
+    sim::TouchRequest touch;
+    EXPECT_FALSE(sim::parseTouchRequest(R"({"phase":"move","x":390,"y":0.5})", 390, 844, touch));
+    EXPECT_EQ(touch.phase, "move");
+    EXPECT_EQ(touch.x, 390);
+    for (const char* body : { R"({"phase":"down","x":391,"y":1})", R"({"phase":"down","x":-1,"y":1})", R"({"phase":"down","x":"1","y":1})",
+             R"({"phase":"hover","x":1,"y":1})", "[1]", "{" }) {
+        auto refusal = sim::parseTouchRequest(body, 390, 844, touch);
+        ASSERT_TRUE(refusal) << body;
+        EXPECT_EQ(refusal->status, 400) << body;
+    }
+    std::uint64_t value = 7;
+    EXPECT_TRUE(sim::parseUnsignedParameter(std::nullopt, value));
+    EXPECT_EQ(value, 0u);
+    EXPECT_FALSE(sim::parseUnsignedParameter(std::string("-1"), value));
+}
