@@ -1,5 +1,6 @@
 #include "TavrinBluetoothBatteryModuleViewController.h"
 
+#include "framework/TavrinModule.h"
 #include "framework/TavrinNotifications.h"
 #include "framework/TavrinPillContainer.h"
 #include "framework/TavrinProgressBarView.h"
@@ -156,3 +157,6 @@ void TavrinBluetoothBatteryModuleViewController::layOut()
     rt::send(m_progressView.get(), UIView::sel_setFrame, CGRectMake(margin + (height - 10) + 3, 5, barWidth, height - 10));
     rt::send(static_cast<UIView*>(m_percentLabel.get()), UIView::sel_setFrame, CGRectMake(width - label.width - margin, height / 2 - label.height / 2, label.width, label.height));
 }
+
+// The bundle's principal class: hands the host this one pill view controller.
+TAVRIN_MODULE_PRINCIPAL_CLASS(TavrinBluetoothBatteryModule, TavrinBluetoothBatteryModuleViewController);

@@ -1,5 +1,6 @@
 #include "TavrinConditionsModuleViewController.h"
 
+#include "framework/TavrinModule.h"
 #include "framework/TavrinNotifications.h"
 #include "framework/TavrinPillContainer.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -131,3 +132,6 @@ void TavrinConditionsModuleViewController::viewWillLayoutSubviews()
     double height = label->frame().size.height;
     rt::send(label, UIView::sel_setFrame, CGRectMake(sideMargin, frame.size.height / 2 - height / 2, frame.size.width - 2 * sideMargin, height));
 }
+
+// The bundle's principal class: hands the host this one pill view controller.
+TAVRIN_MODULE_PRINCIPAL_CLASS(TavrinConditionsModule, TavrinConditionsModuleViewController);

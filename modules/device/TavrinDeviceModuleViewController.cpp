@@ -1,5 +1,6 @@
 #include "TavrinDeviceModuleViewController.h"
 
+#include "framework/TavrinModule.h"
 #include "framework/TavrinPillContainer.h"
 #include "framework/TavrinSettings.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -165,3 +166,6 @@ void TavrinDeviceModuleViewController::viewWillLayoutSubviews()
     double labelHeight = m_stateLabel->frame().size.height;
     rt::send(static_cast<UIView*>(m_stateLabel.get()), UIView::sel_setFrame, CGRectMake(height + 2, height / 2 - labelHeight / 2, width - height - 4, labelHeight));
 }
+
+// The bundle's principal class: hands the host this one pill view controller.
+TAVRIN_MODULE_PRINCIPAL_CLASS(TavrinDeviceModule, TavrinDeviceModuleViewController);

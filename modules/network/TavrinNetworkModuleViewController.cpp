@@ -3,6 +3,7 @@
 #include "NetworkData.h"
 
 #include "framework/TavrinIcons.h"
+#include "framework/TavrinModule.h"
 #include "framework/TavrinPillContainer.h"
 #include "platform/foundation/PerformSelector.h"
 #include "platform/uikit/UIColor.h"
@@ -121,3 +122,6 @@ void TavrinNetworkModuleViewController::setDarkModeEnabled(bool enabled)
     m_downloadLabel->setTextColor(colour);
     m_uploadLabel->setTextColor(colour);
 }
+
+// The bundle's principal class: hands the host this one pill view controller.
+TAVRIN_MODULE_PRINCIPAL_CLASS(TavrinNetworkModule, TavrinNetworkModuleViewController);

@@ -1,5 +1,6 @@
 #include "TavrinNotificationModuleViewController.h"
 
+#include "framework/TavrinModule.h"
 #include "framework/TavrinNotifications.h"
 #include "framework/TavrinPillContainer.h"
 #include "framework/TavrinSettings.h"
@@ -149,3 +150,6 @@ void TavrinNotificationModuleViewController::setDarkModeEnabled(bool enabled)
     rt::sendSuper(this, classObject(), TavrinContentModule::sel_setDarkModeEnabled, enabled);
     m_notificationLabel->setTextColor(enabled ? UIColor::whiteColor() : UIColor::blackColor());
 }
+
+// The bundle's principal class: hands the host this one pill view controller.
+TAVRIN_MODULE_PRINCIPAL_CLASS(TavrinNotificationModule, TavrinNotificationModuleViewController);

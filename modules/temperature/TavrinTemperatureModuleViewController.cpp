@@ -1,5 +1,6 @@
 #include "TavrinTemperatureModuleViewController.h"
 
+#include "framework/TavrinModule.h"
 #include "framework/TavrinPillContainer.h"
 #include "framework/TavrinWeatherPlatter.h"
 #include "platform/services/weather/WALockscreenWidgetViewController.h"
@@ -121,3 +122,6 @@ void TavrinTemperatureModuleViewController::viewWillLayoutSubviews()
         CGRectMake(sideMargin, iconInset, height - 2 * iconInset, height - 2 * iconInset));
     placeLabel();
 }
+
+// The bundle's principal class: hands the host this one pill view controller.
+TAVRIN_MODULE_PRINCIPAL_CLASS(TavrinTemperatureModule, TavrinTemperatureModuleViewController);

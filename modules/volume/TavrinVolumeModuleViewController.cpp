@@ -2,6 +2,7 @@
 
 #include "framework/TavrinIcons.h"
 #include "framework/TavrinMetrics.h"
+#include "framework/TavrinModule.h"
 #include "framework/TavrinNotifications.h"
 #include "framework/TavrinPillContainer.h"
 #include "framework/TavrinProgressBarView.h"
@@ -123,3 +124,6 @@ void TavrinVolumeModuleViewController::viewWillLayoutSubviews()
     rt::send(static_cast<UIView*>(m_imageView.get()), UIView::sel_setFrame, CGRectMake(inset, inset, height - 2 * inset, height - 2 * inset));
     rt::send(m_progressView.get(), UIView::sel_setFrame, CGRectMake(height, height * 0.5 - height / 10, width - height - height / 5, height / 5));
 }
+
+// The bundle's principal class: hands the host this one pill view controller.
+TAVRIN_MODULE_PRINCIPAL_CLASS(TavrinVolumeModule, TavrinVolumeModuleViewController);
