@@ -3,8 +3,17 @@
 // percentile over a number of taps), idle CPU of the supervisor and of
 // SpringBoard with the time pill showing, and SpringBoard's resident memory.
 //
+// Touch to changed pixels is measured in the page, in headless Chromium: from
+// the pointer going down on the screen to the page having drawn the first
+// update after it. Without Chromium and playwright-core (scripts/bootstrap
+// installs both) it is measured from a client of the frame endpoint instead,
+// which the table says.
+//
 //   node bench/live/measure.mjs [--idle-seconds 60] [--taps 30]
-import { readFileSync } from "node:fs";
+import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { createRequire } from "node:module";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
 import { Device, sleep, until } from "../../tests/web/device.mjs";
 
 const option = (name, fallback) => { const at = process.argv.indexOf(name); return at > 0 ? Number(process.argv[at + 1]) : fallback; };
@@ -12,8 +21,9 @@ const idleSeconds = option("--idle-seconds", 60), taps = option("--taps", 30);
 const ticks = 100;   // clock ticks a second, as /proc counts them
 const cpuSeconds = pid => { const fields = readFileSync(`/proc/${pid}/stat`, "utf8").split(") ")[1].split(" "); return (Number(fields[11]) + Number(fields[12])) / ticks; };
 const residentMB = pid => Number(/VmRSS:\s+(\d+)/.exec(readFileSync(`/proc/${pid}/status`, "utf8"))[1]) / 1024;
+const show = process.argv.includes("--verbose");
 const percentile = (values, p) => { const sorted = [...values].sort((a, b) => a - b); return sorted[Math.min(sorted.length - 1, Math.floor(p * sorted.length))]; };
-const row = (what, value, goal) => console.log(what.padEnd(44) + value.padStart(12) + "   goal " + goal);
+const row = (what, value, goal) => console.log(what.padEnd(56) + value.padStart(12) + "   goal " + goal);
 
 const started = Date.now();
 const device = await new Device().start();
@@ -42,22 +52,69 @@ await nextUpdate();
 await sleep(1500);
 await nextUpdate();
 
-const latencies = [];
-for (let i = 0; i < taps; ++i) {
-  // Open the selection mode (not timed), wait until the screen is still, then time the tap that closes it.
+// Opens the selection mode (not timed) and waits until the screen is still;
+// answers the point of the pill whose tap closes it.
+async function openSelection(still) {
   device.ctl("longpress", "pill");
   const state = await until("the selection mode", async () => { const s = await device.state(); return s.container.editing && s.container.candidates.length && s; });
   await sleep(400);
-  while (await Promise.race([nextUpdate().then(() => true), sleep(300).then(() => false)])) { }
+  await still();
   const candidate = state.container.candidates.find(c => c.identifier === state.container.primary) || state.container.candidates[0];
-  const [x, y] = [candidate.frame[0] + candidate.frame[2] / 2, candidate.frame[1] + candidate.frame[3] / 2];
-  const changed = nextUpdate();
-  const start = performance.now();
-  await device.post("/api/touch", { phase: "down", x, y });
-  await device.post("/api/touch", { phase: "up", x, y });
-  await changed;
-  latencies.push(performance.now() - start);
-  await until("the selection mode to close", async () => !(await device.state()).container.editing);
+  return [candidate.frame[0] + candidate.frame[2] / 2, candidate.frame[1] + candidate.frame[3] / 2];
+}
+const selectionClosed = () => until("the selection mode to close", async () => !(await device.state()).container.editing);
+
+const latencies = [];
+const chromiumPath = "/usr/bin/chromium", playwright = new URL("../../tests/web/node_modules/playwright-core", import.meta.url).pathname;
+let measuredIn;
+if (existsSync(chromiumPath) && existsSync(playwright)) {
+  measuredIn = "the page";
+  const { chromium } = createRequire(new URL("../../tests/web/package.json", import.meta.url))("playwright-core");
+  const profile = mkdtempSync(join(tmpdir(), "tavrin-chromium-"));
+  const browser = await chromium.launchPersistentContext(profile, {
+    executablePath: chromiumPath, headless: true, viewport: { width: 1300, height: 1100 },
+    args: ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking", "--disable-component-update", "--disable-sync"],
+  });
+  const page = browser.pages()[0] || await browser.newPage();
+  await page.goto(device.url + "/");
+  await page.waitForFunction(() => window.tavrinFrames && window.tavrinFrames() > 0, null, { timeout: 30000 });
+  // Still: no update for 300 ms, or a running marquee after 3 s.
+  const still = async () => { for (let frames = -1, end = Date.now() + 3000; Date.now() < end;) { const now = await page.evaluate(() => window.tavrinFrames()); if (now === frames) return; frames = now; await sleep(300); } };
+  for (let i = 0; i < taps; ++i) {
+    const [x, y] = await openSelection(still);
+    const box = await page.locator("#screen").boundingBox();
+    const at = [box.x + x / info.width * box.width, box.y + y / info.height * box.height];
+    // Timed from here, outside the page: a headless page's own clock may run
+    // ahead of the real one.
+    const frames = await page.evaluate(() => window.tavrinFrames());
+    await page.mouse.move(at[0], at[1]);
+    const drawn = page.evaluate(frames => new Promise(resolve => {
+      const check = () => window.tavrinFrames() > frames ? resolve() : setTimeout(check, 1);
+      check();
+    }), frames);
+    const start = performance.now();
+    await page.mouse.down();
+    await page.mouse.up();
+    await drawn;
+    latencies.push(performance.now() - start);
+    if (show) console.log("tap", i, latencies[latencies.length - 1].toFixed(1), "ms");
+    await selectionClosed();
+  }
+  await browser.close();
+  rmSync(profile, { recursive: true, force: true });
+} else {
+  measuredIn = "a frame client";
+  const still = async () => { while (await Promise.race([nextUpdate().then(() => true), sleep(300).then(() => false)])) { } };
+  for (let i = 0; i < taps; ++i) {
+    const [x, y] = await openSelection(still);
+    const changed = nextUpdate();
+    const start = performance.now();
+    await device.post("/api/touch", { phase: "down", x, y });
+    await device.post("/api/touch", { phase: "up", x, y });
+    await changed;
+    latencies.push(performance.now() - start);
+    await selectionClosed();
+  }
 }
 
 // Idle: nothing asked, the time pill showing.
@@ -71,8 +128,8 @@ const memory = residentMB(springBoardPID);
 console.log(`interactive device, ${info.width}x${info.height} @${info.scale}x; load average ${readFileSync("/proc/loadavg", "utf8").split(" ").slice(0, 3).join(" ")}`);
 row("boot: SpringBoard start to first frame", (info.bootSeconds * 1000).toFixed(0) + " ms", "≤ 1000 ms");
 row("boot: run command to first frame on a page", (firstFrameAt - started) + " ms", "(reported)");
-row(`touch to changed pixels, median of ${taps}`, percentile(latencies, 0.5).toFixed(1) + " ms", "≤ 50 ms");
-row(`touch to changed pixels, 95th percentile`, percentile(latencies, 0.95).toFixed(1) + " ms", "≤ 100 ms");
+row(`touch to changed pixels in ${measuredIn}, median of ${taps}`, percentile(latencies, 0.5).toFixed(1) + " ms", "≤ 50 ms");
+row(`touch to changed pixels in ${measuredIn}, 95th percentile`, percentile(latencies, 0.95).toFixed(1) + " ms", "≤ 100 ms");
 row(`idle CPU, supervisor, over ${idleSeconds} s`, ((after[0] - before[0]) / idleSeconds * 100).toFixed(2) + " %", "< 1 %");
 row(`idle CPU, SpringBoard, over ${idleSeconds} s`, ((after[1] - before[1]) / idleSeconds * 100).toFixed(2) + " %", "< 1 %");
 row("SpringBoard resident memory, every module", memory.toFixed(1) + " MB", "≤ 60 MB");

@@ -1,7 +1,9 @@
 #include "sim/live/ScreenMirror.h"
 
 #include "sim/springboard/ScreenStream.h"
+#include "sim/state/TileCode.h"
 
+#include <bit>
 #include <cstring>
 #include <random>
 
@@ -9,11 +11,8 @@ namespace sim {
 
 namespace {
 
-void word(std::string& out, std::uint32_t value)
-{
-    char bytes[4] = { char(value), char(value >> 8), char(value >> 16), char(value >> 24) };
-    out.append(bytes, 4);
-}
+// Pixels are copied as words into the RGBA bytes of the copy.
+static_assert(std::endian::native == std::endian::little);
 
 // The largest screen a frame may describe, in device pixels a side.
 constexpr int maximumSide = 16384;
@@ -25,45 +24,66 @@ ScreenMirror::ScreenMirror()
 {
 }
 
-bool ScreenMirror::apply(const nlohmann::json& header, const std::string& pixels)
+bool ScreenMirror::apply(const nlohmann::json& header, const std::string& payload)
 {
     int width = header.value("width", 0), height = header.value("height", 0);
-    const auto& tiles = header.value("tiles", nlohmann::json::array());
-    if (width <= 0 || height <= 0 || width > maximumSide || height > maximumSide || !tiles.is_array())
+    std::size_t count = header.value("tiles", std::size_t(0));
+    if (width <= 0 || height <= 0 || width > maximumSide || height > maximumSide)
         return false;
 
     std::lock_guard lock(m_mutex);
     const int size = ScreenStream::tileSize;
+    const int columns = (width + size - 1) / size, rows = (height + size - 1) / size;
+    if (count > std::size_t(columns) * rows)
+        return false;
+
+    // Check every tile before changing anything.
+    struct Tile {
+        int x, y, w, h;
+        std::size_t at, length;     // the tile in the payload, its header included
+    };
+    std::vector<Tile> tiles;
+    tiles.reserve(count);
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (payload.size() - at < tilecode::tileHeaderWords * 4)
+            return false;
+        const char* word = payload.data() + at;
+        std::uint32_t x = tilecode::readWord(word), y = tilecode::readWord(word + 4), w = tilecode::readWord(word + 8),
+                      h = tilecode::readWord(word + 12), bytes = tilecode::readWord(word + 16);
+        if (x % size || y % size || w == 0 || h == 0 || w > std::uint32_t(size) || h > std::uint32_t(size)
+            || x >= std::uint32_t(width) || y >= std::uint32_t(height) || w > width - x || h > height - y)
+            return false;
+        std::size_t codeAt = at + tilecode::tileHeaderWords * 4;
+        if (payload.size() - codeAt < bytes)
+            return false;
+        if (!tilecode::covers(payload.data() + codeAt, bytes, std::size_t(w) * h))
+            return false;
+        tiles.push_back({ int(x), int(y), int(w), int(h), at, codeAt + bytes - at });
+        at = codeAt + bytes;
+    }
+    if (at != payload.size())
+        return false;
+
     if (width != m_width || height != m_height) {
         m_width = width;
         m_height = height;
-        m_columns = (width + size - 1) / size;
-        m_rows = (height + size - 1) / size;
+        m_columns = columns;
+        m_rows = rows;
         m_rgba.assign(std::size_t(width) * height * 4, 0);
         m_tileUpdate.assign(std::size_t(m_columns) * m_rows, 0);
+        m_tileCode.assign(std::size_t(m_columns) * m_rows, std::string());
     }
-    // Check every tile before changing anything.
-    std::size_t expected = 0;
-    for (const auto& tile : tiles) {
-        if (!tile.is_array() || tile.size() != 4)
-            return false;
-        int x = tile[0], y = tile[1], w = tile[2], h = tile[3];
-        if (x < 0 || y < 0 || w <= 0 || h <= 0 || x % size || y % size || w > size || h > size || x + w > width || y + h > height)
-            return false;
-        expected += std::size_t(w) * h * 4;
-    }
-    if (expected != pixels.size())
-        return false;
-
     ++m_update;
-    const char* source = pixels.data();
-    for (const auto& tile : tiles) {
-        int x = tile[0], y = tile[1], w = tile[2], h = tile[3];
-        for (int row = 0; row < h; ++row) {
-            std::memcpy(&m_rgba[(std::size_t(y + row) * width + x) * 4], source, std::size_t(w) * 4);
-            source += std::size_t(w) * 4;
-        }
-        m_tileUpdate[std::size_t(y / size) * m_columns + x / size] = m_update;
+    for (const Tile& tile : tiles) {
+        const char* code = payload.data() + tile.at + tilecode::tileHeaderWords * 4;
+        m_scratch.resize(std::size_t(tile.w) * tile.h);
+        tilecode::decode(code, tile.length - tilecode::tileHeaderWords * 4, m_scratch.data(), m_scratch.size());
+        for (int row = 0; row < tile.h; ++row)
+            std::memcpy(&m_rgba[(std::size_t(tile.y + row) * width + tile.x) * 4], &m_scratch[std::size_t(row) * tile.w], std::size_t(tile.w) * 4);
+        std::size_t index = std::size_t(tile.y / size) * m_columns + tile.x / size;
+        m_tileUpdate[index] = m_update;
+        m_tileCode[index].assign(payload, tile.at, tile.length);
     }
     m_changed.notify_all();
     return true;
@@ -77,29 +97,24 @@ bool ScreenMirror::updateSince(std::uint32_t have, std::uint32_t epoch, std::chr
     if (!m_changed.wait_for(lock, timeout, [&] { return m_stopped || m_update > have; }) || m_stopped)
         return false;
 
-    const int size = ScreenStream::tileSize;
-    std::vector<int> changed;
-    for (int index = 0; index < m_columns * m_rows; ++index) {
-        if (m_tileUpdate[index] > have)
-            changed.push_back(index);
+    std::size_t count = 0, bytes = 0;
+    for (std::size_t index = 0; index < m_tileUpdate.size(); ++index) {
+        if (m_tileUpdate[index] > have) {
+            ++count;
+            bytes += m_tileCode[index].size();
+        }
     }
     out.clear();
-    out.reserve(24 + changed.size() * (16 + std::size_t(size) * size * 4));
-    out.append("TVF1", 4);
-    word(out, m_update);
-    word(out, m_epoch);
-    word(out, std::uint32_t(m_width));
-    word(out, std::uint32_t(m_height));
-    word(out, std::uint32_t(changed.size()));
-    for (int index : changed) {
-        int x = (index % m_columns) * size, y = (index / m_columns) * size;
-        int w = std::min(size, m_width - x), h = std::min(size, m_height - y);
-        word(out, x);
-        word(out, y);
-        word(out, w);
-        word(out, h);
-        for (int row = 0; row < h; ++row)
-            out.append(reinterpret_cast<const char*>(&m_rgba[(std::size_t(y + row) * m_width + x) * 4]), std::size_t(w) * 4);
+    out.reserve(24 + bytes);
+    out.append("TVF2", 4);
+    tilecode::appendWord(out, m_update);
+    tilecode::appendWord(out, m_epoch);
+    tilecode::appendWord(out, std::uint32_t(m_width));
+    tilecode::appendWord(out, std::uint32_t(m_height));
+    tilecode::appendWord(out, std::uint32_t(count));
+    for (std::size_t index = 0; index < m_tileUpdate.size(); ++index) {
+        if (m_tileUpdate[index] > have)
+            out += m_tileCode[index];
     }
     return true;
 }

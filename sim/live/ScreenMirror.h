@@ -7,9 +7,11 @@
 // Each tile remembers the number of the update that last changed it, so one
 // copy serves any number of pages at any distance behind: a page that has
 // update N gets exactly the tiles changed after N (all of them when N is 0
-// or unknown). The wire form of an update is little-endian 32-bit words:
-//   "TVF1", update number, epoch, width, height, tile count,
-//   then each tile: x, y, w, h, and w*h*4 bytes of RGBA.
+// or unknown). Tiles are kept as they came, in the tile code
+// (sim/state/TileCode.h), so an update is sent without coding anything
+// again. The wire form of an update is little-endian 32-bit words:
+//   "TVF2", update number, epoch, width, height, tile count,
+//   then each tile as the tile code sends it.
 // The epoch changes when the supervisor starts, so a page that outlived it
 // asks again from scratch.
 //
@@ -30,9 +32,9 @@ class ScreenMirror {
 public:
     ScreenMirror();
 
-    // Applies one frame message and its pixels; false when they do not fit
-    // together (the frame is then dropped).
-    bool apply(const nlohmann::json& header, const std::string& pixels);
+    // Applies one frame message and its coded tiles; false when they do not
+    // fit together (the frame is then dropped whole).
+    bool apply(const nlohmann::json& header, const std::string& payload);
 
     // Waits up to `timeout` for an update after `have`, then encodes what
     // changed since it; false when nothing did (or on stop()).
@@ -57,6 +59,8 @@ private:
     int m_tile { 64 };
     std::vector<std::uint8_t> m_rgba;
     std::vector<std::uint32_t> m_tileUpdate;
+    std::vector<std::string> m_tileCode;    // each tile's latest code, its header included
+    std::vector<std::uint32_t> m_scratch;
 };
 
 }

@@ -8,9 +8,11 @@
 #include "platform/uikit/LayoutEngine.h"
 #include "platform/uikit/ScreenRenderer.h"
 #include "platform/uikit/UIScreen.h"
+#include "sim/state/TileCode.h"
 
 #include <nlohmann/json.hpp>
 
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -19,6 +21,9 @@
 #include <unistd.h>
 #include <vector>
 
+// The payload is written as it lies in memory.
+static_assert(std::endian::native == std::endian::little);
+
 namespace sim {
 
 namespace {
@@ -26,6 +31,7 @@ namespace {
 using nlohmann::json;
 
 constexpr double minimumFrameGap = 0.004;
+constexpr std::size_t largestKeptPayload = 2 << 20;
 
 struct Stream {
     int fd { -1 };
@@ -39,7 +45,8 @@ struct Stream {
     std::uint64_t drawnGeneration { 0 };
     bool scheduled { false };
     double lastFrameTime { 0 };
-    std::vector<std::uint8_t> payload;
+    std::vector<std::uint32_t> tile;        // one tile's pixels, as they go out
+    std::vector<std::uint32_t> payload;     // one frame's tiles, coded, as little-endian words
 };
 
 Stream& stream()
@@ -63,14 +70,16 @@ bool writeAll(int fd, const void* data, std::size_t size)
     return true;
 }
 
-void send(const json& header, const std::vector<std::uint8_t>* data)
+void send(json header, const void* data = nullptr, std::size_t size = 0)
 {
     Stream& s = stream();
+    if (data)
+        header["bytes"] = size;
     std::string line = header.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
     std::lock_guard lock(s.writing);
     if (s.broken)
         return;
-    if (!writeAll(s.fd, line.data(), line.size()) || (data && !data->empty() && !writeAll(s.fd, data->data(), data->size())))
+    if (!writeAll(s.fd, line.data(), line.size()) || (size && !writeAll(s.fd, data, size)))
         s.broken = true;
 }
 
@@ -90,13 +99,9 @@ void sendFrame()
     if (s.previous.size() != std::size_t(width) * height)
         s.previous.assign(std::size_t(width) * height, 0);
 
-    struct Tile {
-        int x, y, w, h;
-    };
-    std::vector<Tile> changed;
-    json tiles = json::array();
-    std::size_t bytes = 0;
     const int size = ScreenStream::tileSize;
+    std::uint32_t tiles = 0;
+    std::size_t used = 0;
     for (int ty = 0; ty < height; ty += size) {
         for (int tx = 0; tx < width; tx += size) {
             int w = std::min(size, width - tx), h = std::min(size, height - ty);
@@ -105,45 +110,37 @@ void sendFrame()
                 differs = std::memcmp(pixels + std::size_t(y) * stride + tx, &s.previous[std::size_t(y) * width + tx], std::size_t(w) * 4) != 0;
             if (!differs)
                 continue;
-            for (int y = ty; y < ty + h; ++y)
-                std::memcpy(&s.previous[std::size_t(y) * width + tx], pixels + std::size_t(y) * stride + tx, std::size_t(w) * 4);
-            changed.push_back({ tx, ty, w, h });
-            tiles.push_back({ tx, ty, w, h });
-            bytes += std::size_t(w) * std::size_t(h) * 4;
+            s.tile.resize(std::size_t(w) * h);
+            for (int y = ty; y < ty + h; ++y) {
+                const std::uint32_t* row = pixels + std::size_t(y) * stride + tx;
+                std::memcpy(&s.previous[std::size_t(y) * width + tx], row, std::size_t(w) * 4);
+                std::memcpy(&s.tile[std::size_t(y - ty) * w], row, std::size_t(w) * 4);
+            }
+            const std::size_t room = tilecode::tileHeaderWords + tilecode::maximumCodeWords(s.tile.size());
+            if (s.payload.size() < used + room)
+                s.payload.resize(std::max(used + room, s.payload.size() * 2));
+            std::uint32_t* header = &s.payload[used];
+            // Premultiplied ARGB words of an opaque screen: the colour as it
+            // stands, as RGBA bytes.
+            std::size_t words = tilecode::encode(s.tile.data(), s.tile.size(), header + tilecode::tileHeaderWords,
+                [](std::uint32_t p) { return (p >> 16 & 0xff) | (p & 0xff00) | (p & 0xff) << 16 | 0xff000000u; });
+            header[0] = std::uint32_t(tx);
+            header[1] = std::uint32_t(ty);
+            header[2] = std::uint32_t(w);
+            header[3] = std::uint32_t(h);
+            header[4] = std::uint32_t(words * 4);
+            used += tilecode::tileHeaderWords + words;
+            ++tiles;
         }
     }
-    if (changed.empty() && s.sentFirst)
+    if (!tiles && s.sentFirst)
         return;
     s.sentFirst = true;
-    std::string line = json { { "type", "frame" }, { "frame", ++s.frameNumber }, { "width", width }, { "height", height },
-        { "tiles", std::move(tiles) }, { "bytes", bytes } }.dump() + "\n";
-    // The tiles go out one at a time through a buffer of one tile, so a
-    // whole first frame never sits in memory twice.
-    std::lock_guard lock(s.writing);
-    if (s.broken)
-        return;
-    if (!writeAll(s.fd, line.data(), line.size())) {
-        s.broken = true;
-        return;
-    }
-    for (const Tile& tile : changed) {
-        s.payload.clear();
-        for (int y = tile.y; y < tile.y + tile.h; ++y) {
-            const std::uint32_t* row = pixels + std::size_t(y) * stride + tile.x;
-            for (int x = 0; x < tile.w; ++x) {
-                // Premultiplied ARGB words of an opaque screen: the colour as it stands.
-                std::uint32_t p = row[x];
-                s.payload.push_back(std::uint8_t(p >> 16));
-                s.payload.push_back(std::uint8_t(p >> 8));
-                s.payload.push_back(std::uint8_t(p));
-                s.payload.push_back(255);
-            }
-        }
-        if (!writeAll(s.fd, s.payload.data(), s.payload.size())) {
-            s.broken = true;
-            return;
-        }
-    }
+    send({ { "type", "frame" }, { "frame", ++s.frameNumber }, { "width", width }, { "height", height }, { "tiles", tiles } }, s.payload.data(), used * 4);
+    // A screen of noise codes to more than its pixels; keep no such buffer
+    // for good.
+    if (s.payload.size() > largestKeptPayload / 4)
+        std::vector<std::uint32_t>().swap(s.payload);
 }
 
 void scheduleFrameIfNeeded()
@@ -187,7 +184,7 @@ void ScreenStream::start(int fd)
         rt::Object* object = notification->object();
         send({ { "type", "notification" }, { "time", platform::now() }, { "name", name },
                  { "object", object && object->isa() ? json(object->isa()->name()) : json(nullptr) }, { "userInfo", std::move(keys) } },
-            nullptr);
+            nullptr, 0);
     });
     scheduleFrameIfNeeded();
 }

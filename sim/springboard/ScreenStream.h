@@ -7,9 +7,10 @@
 //
 // The stream is a sequence of messages, each a JSON line, some followed by
 // binary data whose length the line gives:
-//   {"type":"frame","frame":N,"width":W,"height":H,"tiles":[[x,y,w,h],...],"bytes":B}
-//       then B bytes: each tile's pixels in order, rows top to bottom, RGBA
-//       (opaque), in device pixels. The first frame holds every tile.
+//   {"type":"frame","frame":N,"width":W,"height":H,"tiles":T,"bytes":B}
+//       then B bytes: T tiles, each in the tile code of
+//       sim/state/TileCode.h (its place and size in device pixels, then its
+//       pixels, opaque). The first frame holds every tile.
 //   {"type":"notification","time":T,"name":NAME,"object":CLASS|null,"userInfo":[keys]}
 //
 // A frame is drawn only when something that is drawn changed (the layout

@@ -1,0 +1,90 @@
+#pragma once
+
+// The code in which the live screen travels, from SpringBoard to the
+// supervisor and from the supervisor to the page: each changed tile of the
+// screen as runs of one colour and stretches of literal pixels.
+//
+// A tile's code is a sequence of 32-bit little-endian words. Each stretch
+// starts with a word (count << 1) | run: a run (low bit 1) is followed by one
+// pixel, repeated `count` times; literals (low bit 0) are followed by `count`
+// pixels. Pixels are RGBA bytes (red first), the tile's rows top to bottom.
+// A screen is mostly flat colour and gradients along one axis, so a whole
+// screen codes to a few percent of its pixels; a tile that does not repeat
+// costs one word more than its pixels.
+//
+// A tile on the wire (a frame's payload, a page's update) is five words,
+// x, y, width, height and the code's length in bytes, then the code.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sim::tilecode {
+
+// Words in a tile's wire header.
+constexpr std::size_t tileHeaderWords = 5;
+
+// The most words the code of `count` pixels takes.
+constexpr std::size_t maximumCodeWords(std::size_t count) { return count + 2; }
+
+// Writes the code of `count` pixels at `out`, which has room for
+// maximumCodeWords(count) words; answers the number of words written.
+// `convert` turns each source pixel into its RGBA word: pixels are compared
+// as they are given, so it must map distinct pixels to distinct words.
+template<typename Convert>
+std::size_t encode(const std::uint32_t* pixels, std::size_t count, std::uint32_t* out, Convert convert);
+
+// Decodes a code into exactly `count` pixels; false, with `pixels` in an
+// unspecified state, when the code is malformed or covers another count.
+bool decode(const char* code, std::size_t size, std::uint32_t* pixels, std::size_t count);
+
+// Whether a code is well formed and covers exactly `count` pixels, without
+// decoding it.
+bool covers(const char* code, std::size_t size, std::size_t count);
+
+// Appends one little-endian word.
+inline void appendWord(std::string& out, std::uint32_t value)
+{
+    const char bytes[4] = { char(value), char(value >> 8), char(value >> 16), char(value >> 24) };
+    out.append(bytes, 4);
+}
+
+inline std::uint32_t readWord(const char* at)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(at);
+    return std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]) << 16 | std::uint32_t(bytes[3]) << 24;
+}
+
+template<typename Convert>
+std::size_t encode(const std::uint32_t* pixels, std::size_t count, std::uint32_t* out, Convert convert)
+{
+    // Runs shorter than this cost more as a run than as literals.
+    constexpr std::size_t shortestRun = 3;
+    std::uint32_t* start = out;
+    auto literals = [&](std::size_t from, std::size_t to) {
+        if (from == to)
+            return;
+        *out++ = std::uint32_t((to - from) << 1);
+        for (std::size_t i = from; i < to; ++i)
+            *out++ = convert(pixels[i]);
+    };
+    std::size_t literalStart = 0, i = 0;
+    while (i < count) {
+        const std::uint32_t pixel = pixels[i];
+        std::size_t end = i + 1;
+        while (end < count && pixels[end] == pixel)
+            ++end;
+        if (end - i >= shortestRun) {
+            literals(literalStart, i);
+            *out++ = std::uint32_t((end - i) << 1 | 1);
+            *out++ = convert(pixel);
+            literalStart = end;
+        }
+        i = end;
+    }
+    literals(literalStart, count);
+    return std::size_t(out - start);
+}
+
+}

@@ -1,0 +1,177 @@
+#include "sim/live/ScreenMirror.h"
+#include "sim/state/TileCode.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+using nlohmann::json;
+namespace tilecode = sim::tilecode;
+
+namespace {
+
+std::string encode(const std::vector<std::uint32_t>& pixels)
+{
+    std::vector<std::uint32_t> words(tilecode::maximumCodeWords(pixels.size()));
+    std::size_t used = tilecode::encode(pixels.data(), pixels.size(), words.data(), [](std::uint32_t p) { return p; });
+    EXPECT_LE(used, words.size());
+    return std::string(reinterpret_cast<const char*>(words.data()), used * 4);
+}
+
+std::string words(std::initializer_list<std::uint32_t> values)
+{
+    std::string out;
+    for (auto value : values)
+        tilecode::appendWord(out, value);
+    return out;
+}
+
+// One frame message as SpringBoard sends it: tiles of one colour each.
+struct Frame {
+    json header;
+    std::string payload;
+};
+
+Frame frame(int width, int height, std::initializer_list<std::array<std::uint32_t, 5>> tiles)
+{
+    Frame f { { { "type", "frame" }, { "width", width }, { "height", height }, { "tiles", tiles.size() } }, {} };
+    for (const auto& [x, y, w, h, colour] : tiles) {
+        std::string code = encode(std::vector<std::uint32_t>(std::size_t(w) * h, colour));
+        f.payload += words({ x, y, w, h, std::uint32_t(code.size()) }) + code;
+    }
+    f.header["bytes"] = f.payload.size();
+    return f;
+}
+
+std::uint32_t pixelAt(const std::vector<std::uint8_t>& rgba, int width, int x, int y)
+{
+    std::uint32_t word;
+    std::memcpy(&word, &rgba[(std::size_t(y) * width + x) * 4], 4);
+    return word;
+}
+
+}
+
+// Whatever the pixels, they come back as they went, in at most the words
+// the bound promises: flat runs, noise, runs just at and under the length
+// that pays, and runs that end a tile.
+TEST(TileCode, PixelsComeBackWhateverTheyAre)
+{
+    std::mt19937 random(7);
+    std::vector<std::uint32_t> noise(4096);
+    for (auto& p : noise)
+        p = random();
+    std::vector<std::uint32_t> pairs, triples, mixed;
+    for (std::uint32_t i = 0; i < 600; ++i) {
+        pairs.insert(pairs.end(), 2, i);
+        triples.insert(triples.end(), 3, i);
+        mixed.insert(mixed.end(), 1 + i % 5, i);
+    }
+    const std::vector<std::vector<std::uint32_t>> cases = {
+        { 42 }, { 1, 2 }, { 5, 5, 5 }, std::vector<std::uint32_t>(4096, 0xff336699), noise, pairs, triples, mixed,
+        { 1, 2, 3, 3, 3, 3, 4, 5, 6, 6, 6 },
+    };
+    for (const auto& pixels : cases) {
+        std::string code = encode(pixels);
+        std::vector<std::uint32_t> back(pixels.size());
+        ASSERT_TRUE(tilecode::decode(code.data(), code.size(), back.data(), back.size())) << pixels.size();
+        EXPECT_EQ(back, pixels);
+        EXPECT_TRUE(tilecode::covers(code.data(), code.size(), pixels.size()));
+        EXPECT_FALSE(tilecode::covers(code.data(), code.size(), pixels.size() + 1));
+    }
+    // A flat tile is two words.
+    EXPECT_EQ(encode(std::vector<std::uint32_t>(4096, 9)).size(), 8u);
+}
+
+TEST(TileCode, MalformedCodesAreRefused)
+{
+    std::vector<std::uint32_t> pixels(4);
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        { "empty", "" },
+        { "not whole words", words({ 4 << 1 | 1, 7 }) + "x" },
+        { "a stretch of nothing", words({ 0 << 1 | 1, 7, 4 << 1 | 1, 7 }) },
+        { "a run past the end", words({ 5 << 1 | 1, 7 }) },
+        { "a run without its pixel", words({ 4 << 1 | 1 }) },
+        { "literals cut short", words({ 4 << 1, 1, 2, 3 }) },
+        { "too few pixels", words({ 3 << 1 | 1, 7 }) },
+        { "a count that wraps", words({ 0xffffffff, 7 }) },
+    };
+    for (const auto& [what, code] : cases) {
+        EXPECT_FALSE(tilecode::covers(code.data(), code.size(), pixels.size())) << what;
+        EXPECT_FALSE(tilecode::decode(code.data(), code.size(), pixels.data(), pixels.size())) << what;
+    }
+}
+
+// The mirror keeps the screen from SpringBoard's frames and hands each page
+// the tiles changed since the update it has, as they came.
+TEST(ScreenMirror, UpdatesHoldWhatChangedSinceThePagesUpdate)
+{
+    sim::ScreenMirror mirror;
+    // A 100 x 70 screen: four tiles, the right and bottom ones cut short.
+    Frame first = frame(100, 70, { { 0, 0, 64, 64, 1 }, { 64, 0, 36, 64, 2 }, { 0, 64, 64, 6, 3 }, { 64, 64, 36, 6, 4 } });
+    ASSERT_TRUE(mirror.apply(first.header, first.payload));
+    Frame second = frame(100, 70, { { 64, 64, 36, 6, 5 } });
+    ASSERT_TRUE(mirror.apply(second.header, second.payload));
+
+    std::string update;
+    ASSERT_TRUE(mirror.updateSince(1, mirror.epoch(), std::chrono::milliseconds(0), update));
+    EXPECT_EQ(update.substr(0, 4), "TVF2");
+    EXPECT_EQ(tilecode::readWord(&update[4]), 2u);
+    EXPECT_EQ(tilecode::readWord(&update[20]), 1u);
+    EXPECT_EQ(update.substr(24), second.payload);
+
+    // From nothing, or from another epoch: every tile.
+    ASSERT_TRUE(mirror.updateSince(2, mirror.epoch() + 1, std::chrono::milliseconds(0), update));
+    EXPECT_EQ(tilecode::readWord(&update[20]), 4u);
+    // Up to date: nothing until something changes.
+    EXPECT_FALSE(mirror.updateSince(2, mirror.epoch(), std::chrono::milliseconds(0), update));
+
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+    ASSERT_TRUE(mirror.copy(width, height, rgba));
+    EXPECT_EQ(width, 100);
+    EXPECT_EQ(pixelAt(rgba, width, 0, 0), 1u);
+    EXPECT_EQ(pixelAt(rgba, width, 99, 0), 2u);
+    EXPECT_EQ(pixelAt(rgba, width, 63, 69), 3u);
+    EXPECT_EQ(pixelAt(rgba, width, 99, 69), 5u);
+}
+
+// A frame that does not hold together is dropped whole: nothing of it
+// reaches the copy or the pages.
+TEST(ScreenMirror, FramesThatDoNotHoldTogetherChangeNothing)
+{
+    sim::ScreenMirror mirror;
+    Frame good = frame(100, 70, { { 0, 0, 64, 64, 1 }, { 64, 0, 36, 64, 2 }, { 0, 64, 64, 6, 3 }, { 64, 64, 36, 6, 4 } });
+    ASSERT_TRUE(mirror.apply(good.header, good.payload));
+
+    std::vector<Frame> bad = {
+        frame(100, 70, { { 0, 0, 64, 64, 9 }, { 64, 0, 64, 64, 9 } }),     // wider than the screen
+        frame(100, 70, { { 0, 0, 64, 64, 9 }, { 32, 0, 32, 64, 9 } }),     // not on the tile grid
+        frame(100, 70, { { 0, 0, 64, 64, 9 }, { 0, 128, 64, 6, 9 } }),     // below the screen
+        frame(0, 70, { { 0, 0, 64, 64, 9 } }),
+    };
+    Frame shortCode = frame(100, 70, { { 0, 0, 64, 64, 9 } });
+    shortCode.payload.resize(shortCode.payload.size() - 4);
+    bad.push_back(shortCode);
+    Frame extra = frame(100, 70, { { 0, 0, 64, 64, 9 } });
+    extra.payload += words({ 0 });
+    bad.push_back(extra);
+    Frame moreTiles = frame(100, 70, { { 0, 0, 64, 64, 9 } });
+    moreTiles.header["tiles"] = 2;
+    bad.push_back(moreTiles);
+    Frame wrongSize = frame(100, 70, { { 0, 0, 64, 64, 9 } });
+    std::string code = encode(std::vector<std::uint32_t>(10, 9));
+    wrongSize.payload = words({ 0, 0, 64, 64, std::uint32_t(code.size()) }) + code;
+    bad.push_back(wrongSize);
+
+    for (std::size_t i = 0; i < bad.size(); ++i)
+        EXPECT_FALSE(mirror.apply(bad[i].header, bad[i].payload)) << "frame " << i;
+    EXPECT_EQ(mirror.update(), 1u);
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+    ASSERT_TRUE(mirror.copy(width, height, rgba));
+    EXPECT_EQ(pixelAt(rgba, width, 0, 0), 1u);
+}
