@@ -15,6 +15,7 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <malloc.h>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -32,6 +33,9 @@ using nlohmann::json;
 
 constexpr double minimumFrameGap = 0.004;
 constexpr std::size_t largestKeptPayload = 2 << 20;
+// How long the screen stays still before the memory its frames freed goes
+// back to the system.
+constexpr double settleSeconds = 1;
 
 struct Stream {
     int fd { -1 };
@@ -44,6 +48,7 @@ struct Stream {
     std::uint64_t frameNumber { 0 };
     std::uint64_t drawnGeneration { 0 };
     bool scheduled { false };
+    bool trimScheduled { false };
     double lastFrameTime { 0 };
     std::vector<std::uint32_t> tile;        // one tile's pixels, as they go out
     std::vector<std::uint32_t> payload;     // one frame's tiles, coded, as little-endian words
@@ -82,6 +87,8 @@ void send(json header, const void* data = nullptr, std::size_t size = 0)
     if (!writeAll(s.fd, line.data(), line.size()) || (size && !writeAll(s.fd, data, size)))
         s.broken = true;
 }
+
+void trimWhenStill();
 
 // Draws the screen and sends the tiles that changed since the last frame.
 void sendFrame()
@@ -141,6 +148,29 @@ void sendFrame()
     // for good.
     if (s.payload.size() > largestKeptPayload / 4)
         std::vector<std::uint32_t>().swap(s.payload);
+    trimWhenStill();
+}
+
+// Drawing frees large blocks between many small ones (blurred backdrops,
+// layers), which the allocator keeps: after an animation SpringBoard would
+// hold a third more than it uses for good. Once the screen is still, they
+// go back.
+void trimWhenStill()
+{
+    Stream& s = stream();
+    if (s.trimScheduled)
+        return;
+    s.trimScheduled = true;
+    // While frames follow each other, look again a settling time later.
+    NSRunLoop::mainRunLoop()->schedule(std::max(s.lastFrameTime, platform::now() - settleSeconds / 2) + settleSeconds, [] {
+        Stream& s = stream();
+        s.trimScheduled = false;
+        if (s.scheduled || platform::now() - s.lastFrameTime < settleSeconds) {
+            trimWhenStill();
+            return;
+        }
+        ::malloc_trim(0);
+    });
 }
 
 void scheduleFrameIfNeeded()
