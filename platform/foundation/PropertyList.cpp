@@ -473,10 +473,17 @@ plist_t toPlist(const Value& value, size_t depth)
         return plist_new_data(reinterpret_cast<const char*>(data.data()), data.size());
     }
     case Value::Type::Date: {
+        // libplist counts a date's seconds in 32 bits, about 68 years either
+        // side of 2001: a date beyond is written at the nearest end rather
+        // than dropped with its key.
         double since2001 = value.asDate() - referenceDateOffset;
-        double seconds = std::floor(since2001);
-        if (!(seconds >= INT32_MIN && seconds <= INT32_MAX))
+        if (std::isnan(since2001))
             return nullptr;
+        double seconds = std::floor(since2001);
+        if (seconds < INT32_MIN)
+            return plist_new_date(INT32_MIN, 0);
+        if (seconds > INT32_MAX)
+            return plist_new_date(INT32_MAX, 0);
         return plist_new_date(int32_t(seconds), int32_t(std::lround((since2001 - seconds) * 1e6) % 1000000));
     }
     case Value::Type::Array: {

@@ -327,6 +327,23 @@ TEST(PropertyList, WritesRoundTripAndCreateFolders)
     EXPECT_NE(device.readFile(settingsPath).find("<?xml"), std::string::npos);
 }
 
+// Dates are kept in 32-bit seconds from 2001: one further away is written at
+// the nearest end it can have, and its key stays.
+TEST(PropertyList, DatesBeyondTheFileFormatsRangeKeepTheirKeys)
+{
+    TemporaryDeviceRoot device;
+    constexpr double from2001 = 978307200.0;
+    ASSERT_TRUE(platform::writeDictionary(settingsPath, {
+        { "late", Value::date(from2001 + 3e9) },
+        { "early", Value::date(from2001 - 3e9) },
+        { "lastSecond", Value::date(from2001 + INT32_MAX) },
+    }));
+    Dictionary read = platform::readDictionary(settingsPath);
+    EXPECT_EQ(read["late"], Value::date(from2001 + INT32_MAX));
+    EXPECT_EQ(read["early"], Value::date(from2001 + INT32_MIN));
+    EXPECT_EQ(read["lastSecond"], Value::date(from2001 + INT32_MAX));
+}
+
 TEST(PropertyList, AFailedWriteLeavesThePreviousFileWhole)
 {
     TemporaryDeviceRoot device;

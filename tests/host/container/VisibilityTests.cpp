@@ -35,11 +35,12 @@ class FakeSpringBoard : public UIApplication {
 // off the screen while the cover is away.
 UIViewController* coverController()
 {
+    // The holder lives as long as the cover: a view keeps its superview
+    // only weakly.
+    static rt::Ref<UIView> holder = rt::make<UIView>();
     static rt::Ref<UIViewController> cover = [] {
         auto controller = create<UIViewController>();
-        auto holder = rt::make<UIView>();
         rt::send(holder.get(), UIView::sel_addSubview, controller->view());
-        holder.leak();
         return controller;
     }();
     return cover.get();

@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 using tavrin::test::TemporaryDeviceRoot;
@@ -36,7 +38,7 @@ class SystemHooks : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        s_device = new TemporaryDeviceRoot;
+        s_device = std::make_unique<TemporaryDeviceRoot>();
         NSRunLoop::mainRunLoop()->useManualClock(1709629500);
         s_springBoard = SpringBoard::launch();
         s_springBoard->showWindows();
@@ -46,6 +48,8 @@ protected:
                 s_posted.push_back({ notification->name(), notification->object() });
         });
     }
+
+    static void TearDownTestSuite() { s_device.reset(); }
 
     void SetUp() override
     {
@@ -76,7 +80,7 @@ protected:
         std::string name;
         rt::Object* object;
     };
-    static inline TemporaryDeviceRoot* s_device = nullptr;
+    static inline std::unique_ptr<TemporaryDeviceRoot> s_device;
     static inline SpringBoard* s_springBoard = nullptr;
     static inline std::vector<Post> s_posted;
 };
