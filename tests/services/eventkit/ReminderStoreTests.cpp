@@ -176,6 +176,36 @@ TEST_F(ReminderStore, RefusedSavesLeaveTheFileAsItWas)
 }
 
 
+// Without UIDs a to-do is known by its place among the file's to-dos. A
+// to-do nested in another is no reminder of its own, so a line-by-line count
+// and a reader of iCalendar disagree about the places after it: the save
+// that would change the nested one instead is refused, and the file stays.
+TEST_F(ReminderStore, ASaveThatWouldChangeAnotherToDoIsRefused)
+{
+    std::string list = calendarFile(
+        "BEGIN:VTODO\nSUMMARY:Outer\nDUE:20240306T100000\nBEGIN:VTODO\nSUMMARY:Nested\nEND:VTODO\nEND:VTODO\n"
+        "BEGIN:VTODO\nSUMMARY:After\nDUE:20240306T100000\nEND:VTODO\n");
+    writeStoreFile("nested.ics", list);
+    auto made = store();
+    auto all = made->allReminders();
+    ASSERT_EQ(reminderTitles(all), (std::vector<std::string> { "Outer", "After" }));
+
+    std::string error;
+    all[1]->setCompleted(true);
+    EXPECT_FALSE(made->saveReminder(all[1].get(), &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(readStoreFile("nested.ics"), list);
+
+    // The first to-do's place is the same for both, and it saves.
+    all[0]->setCompleted(true);
+    ASSERT_TRUE(made->saveReminder(all[0].get(), nullptr));
+    auto reread = store()->allReminders();
+    ASSERT_EQ(reread.size(), 2u);
+    EXPECT_TRUE(reread[0]->isCompleted());
+    EXPECT_FALSE(reread[1]->isCompleted());
+}
+
+
 // A save that cannot write its file (a full disk), or whose process dies
 // between writing the new file and putting it in place, leaves the list as
 // it was, and the store goes on reading it.
