@@ -401,7 +401,9 @@ bool SpringBoard::showApplicationFrame()
         return false;
     std::error_code error;
     std::filesystem::remove(*hostPath, error);
-    auto answer = m_applicationProcess->request("{\"cmd\":\"render\",\"path\":" + jsonString(*hostPath) + "}");
+    char time[64];
+    std::snprintf(time, sizeof time, "%.17g", platform::now());
+    auto answer = m_applicationProcess->request("{\"cmd\":\"render\",\"path\":" + jsonString(*hostPath) + ",\"time\":" + time + "}");
     if (!answer || answer->find("\"ok\":true") == std::string::npos)
         return false;
     auto image = UIImage::imageWithRenderImage(render::loadPNG(*hostPath), UIScreen::mainScreen()->scale());

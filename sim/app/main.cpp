@@ -221,7 +221,11 @@ int main(int argc, char** argv)
             if (!request.is_object())
                 response = { { "ok", false }, { "error", "a request is a JSON object" } };
             else if (request.value("cmd", "") == "render") {
-                // Draws the application's screen into a file SpringBoard shows.
+                // Draws the application's screen into a file SpringBoard shows,
+                // at the device's time: the application's clock only moves
+                // when SpringBoard says how far.
+                if (auto time = request.find("time"); time != request.end() && time->is_number() && time->get<double>() > runLoop->now())
+                    runLoop->advance(time->get<double>() - runLoop->now());
                 runLoop->runUntilIdle();
                 response = { { "ok", platform::writeScreenPNG(request.value("path", "")) } };
             } else if (request.value("cmd", "") == "touch") {

@@ -5,6 +5,7 @@
 // channel (see ControlServer.h).
 
 #include "platform/foundation/DeviceLocale.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/DeviceRoot.h"
 #include "platform/foundation/NSRunLoop.h"
 #include "platform/foundation/ProcessInfo.h"
@@ -23,6 +24,7 @@
 
 #include <chrono>
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <csignal>
@@ -42,6 +44,19 @@ double wallClockNow()
 
 // The scenario's commands given before `boot` (the interface table, paired
 // devices, the volume) are the device's state as the product first sees it.
+// On the real clock the application in front draws its own status bar, so
+// its screen is asked for again as each minute begins, and its time moves on
+// with the device's.
+static void showApplicationEveryMinute()
+{
+    double now = platform::now();
+    NSRunLoop::mainRunLoop()->schedule(std::floor(now / 60) * 60 + 60, [] {
+        if (SpringBoard* springBoard = SpringBoard::sharedApplication())
+            springBoard->showApplicationFrame();
+        showApplicationEveryMinute();
+    });
+}
+
 static bool answerBootRequests(const std::string& path, const std::string& os)
 {
     std::ifstream stream(path);
@@ -121,8 +136,10 @@ int main(int argc, char** argv)
         return 2;
     sim::loadInjectedLibraries(bundleIdentifier);
     springBoard->showWindows();
-    if (options.eventsFD >= 0 && !options.manualClock)
+    if (options.eventsFD >= 0 && !options.manualClock) {
         sim::ScreenStream::start(options.eventsFD);
+        showApplicationEveryMinute();
+    }
     runLoop->runUntilIdle();
 
     int inputFD = options.controlFD >= 0 ? options.controlFD : STDIN_FILENO;
