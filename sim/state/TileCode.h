@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,16 @@ std::size_t encode(const std::uint32_t* pixels, std::size_t count, std::uint32_t
     while (i < count) {
         const std::uint32_t pixel = pixels[i];
         std::size_t end = i + 1;
+        // Four pixels at a time while they all match: most of a screen is runs.
+        const std::uint64_t pair = std::uint64_t(pixel) << 32 | pixel;
+        while (end + 4 <= count) {
+            std::uint64_t a, b;
+            std::memcpy(&a, pixels + end, 8);
+            std::memcpy(&b, pixels + end + 2, 8);
+            if ((a ^ pair) | (b ^ pair))
+                break;
+            end += 4;
+        }
         while (end < count && pixels[end] == pixel)
             ++end;
         if (end - i >= shortestRun) {
