@@ -383,6 +383,11 @@ bool convert(plist_t node, Value& out, size_t depth)
         int32_t seconds = 0;
         int32_t microseconds = 0;
         plist_get_date_val(node, &seconds, &microseconds);
+        // libplist hands back what a binary file's date does not fit as
+        // the lowest 32-bit number: a part of a second that is not one is
+        // no part of the date.
+        if (microseconds <= -1000000 || microseconds >= 1000000)
+            microseconds = 0;
         out = Value::date(referenceDateOffset + seconds + microseconds / 1e6);
         return true;
     }

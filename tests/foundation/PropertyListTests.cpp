@@ -342,6 +342,19 @@ TEST(PropertyList, DatesBeyondTheFileFormatsRangeKeepTheirKeys)
     EXPECT_EQ(read["late"], Value::date(from2001 + INT32_MAX));
     EXPECT_EQ(read["early"], Value::date(from2001 + INT32_MIN));
     EXPECT_EQ(read["lastSecond"], Value::date(from2001 + INT32_MAX));
+
+    // A binary file's date that libplist cannot hand back whole reads as a
+    // date that writes and reads back as itself.
+    const std::string binary("\x62\x70\x6c\x69\x73\x74\x30\x30\xd4\x01\x02\x03\x04\x05\x06\x07\x08\x56\x65\x6e\x61\x62\x6c\x65\x5c\x70\x69\x6c\x6c\x50\x6f\x73\x69\x74\x69\x6f\x6e\x59\x74\x65\x78\x74\x43\x6f\x6c\x6f\x72\x56\x78\x49\x6e\x33\x65\x74\x08\x45\xea\x08\x00\x50\x61\x00\x00\x30\x30\x23\x40\x29\x00\x00\x00\x00\x00\x00\x08\x11\x18\x25\x2f\x31\x33\x37\x41\x00\x00\x00\x80\x00\x00\x01\x01\x00\x00\x00\x00\x00\x00\x00\x09\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x4a", 115);
+    auto parsed = platform::parsePropertyList(binary.data(), binary.size());
+    ASSERT_TRUE(parsed && parsed->isDictionary());
+    Value date = parsed->asDictionary().at("pillPosition");
+    ASSERT_TRUE(date.isDate());
+    auto xml = platform::serializePropertyList(*parsed);
+    ASSERT_TRUE(xml);
+    auto again = platform::parsePropertyList(xml->data(), xml->size());
+    ASSERT_TRUE(again && again->isDictionary());
+    EXPECT_NEAR(again->asDictionary().at("pillPosition").asDate(), date.asDate(), 1);
 }
 
 TEST(PropertyList, AFailedWriteLeavesThePreviousFileWhole)
