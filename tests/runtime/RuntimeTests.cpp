@@ -56,11 +56,35 @@ TEST(Runtime, SendsDispatchThroughTheChainAndNullAnswersZero)
     Dog* none = nullptr;
     EXPECT_EQ(rt::send(none, Animal::sel_sound), "");
     EXPECT_EQ(rt::send(none, Animal::sel_add, 2, 3), 0);
-    // An unknown selector, or one sent with another signature, answers zero too.
-    static const rt::Sel<int()> wrong { "sound" };
-    EXPECT_EQ(rt::send(dog, wrong), 0);
+    // A selector that nothing implements answers zero too.
+    static const rt::Sel<int()> sel_legs { "legs" };
+    static const rt::Sel<rt::Ref<rt::Object>()> sel_owner { "owner" };
+    EXPECT_EQ(rt::send(dog, sel_legs), 0);
+    EXPECT_EQ(rt::send(dog, sel_owner), nullptr);
     EXPECT_TRUE(rt::send(dog, NSObject::sel_respondsToSelector, rt::selector("sound")));
     EXPECT_FALSE(rt::send(dog, NSObject::sel_respondsToSelector, rt::selector("bark")));
+}
+
+// A name has one signature in the whole process: a second declaration, or a
+// method written for another signature, stops the process naming both.
+TEST(RuntimeDeathTest, AnotherSignatureForANameStopsTheProcessNamingBoth)
+{
+    EXPECT_DEATH(rt::Sel<int()> { "sound" }, "\"sound\" is declared as std::string \\(\\) and again as int \\(\\)");
+    EXPECT_DEATH(rt::Sel<int(int, double)> { "add:to:" }, "\"add:to:\" is declared as int \\(int, int\\) and again as int \\(int, double\\)");
+
+    rt::IMP counting = rt::keep(new rt::TypedImplementation<int>([](rt::Object*, rt::SEL) { return 4; }));
+    EXPECT_DEATH(Dog::classObject()->addMethod(Animal::sel_sound, counting),
+        "cannot add \"sound\" of Dog: the selector is declared as std::string \\(\\) but the implementation is int \\(\\)");
+    EXPECT_DEATH(Dog::classObject()->replaceMethod(Animal::sel_sound, counting),
+        "cannot replace \"sound\" of Dog: the selector is declared as std::string \\(\\) but the implementation is int \\(\\)");
+
+    // A method added under a name no typed selector has declared yet gives
+    // the name its signature.
+    rt::Class* cls = rt::defineClass("Tortoise", Animal::classObject());
+    EXPECT_TRUE(cls->addMethod(rt::selector("legCount"), counting));
+    EXPECT_DEATH(rt::Sel<double()> { "legCount" }, "\"legCount\" is declared as int \\(\\) and again as double \\(\\)");
+    static const rt::Sel<int()> sel_legCount { "legCount" };
+    EXPECT_EQ(rt::send(rt::createObject(cls), sel_legCount), 4);
 }
 
 TEST(Runtime, ClassMethodsLiveOnTheMetaclass)
