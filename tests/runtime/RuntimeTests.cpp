@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
 namespace {
 
 class Animal : public NSObject {
@@ -135,6 +140,39 @@ TEST(Runtime, WeakReferencesAndAssociatedValues)
     }
     EXPECT_EQ(weak.lock(), nullptr);
     EXPECT_EQ(value->retainCount(), 1);
+}
+
+// A background thread locking weak references while this thread drops the
+// last shares: each lock answers the live object or null, and never reads an
+// object that is being freed (the sanitizer build checks the latter).
+TEST(Runtime, WeakLockRacesTheLastReleaseSafely)
+{
+    constexpr int rounds = 100000;
+    std::vector<rt::Ref<Animal>> animals;
+    std::vector<rt::Weak<Animal>> weaks;
+    for (int round = 0; round < rounds; ++round) {
+        animals.push_back(create<Animal>());
+        animals.back()->m_bias = 7;
+        weaks.emplace_back(animals.back());
+    }
+    std::atomic<int> locking { -1 };
+    std::atomic<int> wrong { 0 };
+    std::thread locker([&] {
+        for (int round = 0; round < rounds; ++round) {
+            locking.store(round, std::memory_order_release);
+            while (auto locked = weaks[round].lock()) {
+                if (locked->m_bias != 7)
+                    wrong.fetch_add(1);
+            }
+        }
+    });
+    for (int round = 0; round < rounds; ++round) {
+        while (locking.load(std::memory_order_acquire) < round) { }
+        animals[round] = nullptr;
+    }
+    locker.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_TRUE(std::all_of(weaks.begin(), weaks.end(), [](const auto& weak) { return !weak.lock(); }));
 }
 
 }
