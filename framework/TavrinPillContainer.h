@@ -21,7 +21,6 @@ namespace TavrinPillContainer {
 
 inline constexpr const char* className = "TavrinPillContainerViewController";
 
-inline const rt::Sel<rt::Ref<UIViewController>()> sel_sharedInstance { "sharedInstance" };
 inline const rt::Sel<std::string()> sel_activePillIdentifier { "activePillIdentifier" };
 inline const rt::Sel<std::string()> sel_primaryPillIdentifier { "primaryPillIdentifier" };
 inline const rt::Sel<void(std::string)> sel_setPrimaryPillIdentifier { "setPrimaryPillIdentifier:" };
@@ -57,7 +56,8 @@ inline const rt::Sel<bool()> sel_canShowWhileLocked { "_canShowWhileLocked" };
 // The container whose creation ran last, or null.
 inline rt::Ref<UIViewController> sharedInstance()
 {
-    return rt::send(rt::getClass(className), sel_sharedInstance);
+    rt::Ref<rt::Object> container = rt::send(rt::getClass(className), NSObject::sel_sharedInstance);
+    return rt::Ref<UIViewController>(rt::cast<UIViewController>(container.get()));
 }
 
 }

@@ -8,7 +8,6 @@ namespace tavrin::springboard {
 
 namespace {
 
-const rt::Sel<rt::Ref<rt::Object>()> sel_sharedInstance { "sharedInstance" };
 const rt::Sel<bool()> sel_isUILocked { "isUILocked" };
 const rt::Sel<rt::Ref<rt::Object>()> sel_dashBoardControllerForTesting { "_dashBoardControllerForTesting" };
 const rt::Sel<bool()> sel_isShowingHomescreen { "isShowingHomescreen" };
@@ -29,7 +28,7 @@ UIInterfaceOrientation activeInterfaceOrientation()
 
 bool isUILocked()
 {
-    auto manager = rt::send(rt::getClass("SBLockScreenManager"), sel_sharedInstance);
+    auto manager = rt::send(rt::getClass("SBLockScreenManager"), NSObject::sel_sharedInstance);
     return rt::send(manager.get(), sel_isUILocked);
 }
 

@@ -33,8 +33,8 @@ using Self = TavrinPillContainerViewController;
 
 RT_DEFINE_CLASS(TavrinPillContainerViewController, UIViewController)
 {
-    rt::addMethod(meta, Container::sel_sharedInstance, [](rt::Object*, rt::SEL) {
-        return rt::Ref<UIViewController>(Self::sharedInstance());
+    rt::addMethod(meta, NSObject::sel_sharedInstance, [](rt::Object*, rt::SEL) {
+        return rt::Ref<rt::Object>(Self::sharedInstance());
     });
     rt::addMethod(cls, NSObject::sel_init, &Self::init);
     rt::addMethod(cls, UIViewController::sel_viewWillAppear, &Self::viewWillAppear);

@@ -3,8 +3,25 @@
 #include "platform/foundation/NSValue.h"
 
 #include <cctype>
+#include <cstdio>
 
 namespace tavrin {
+
+namespace {
+
+// A method of another signature than its selector's is refused, and said so
+// whether or not hooks are traced: every send to it would be a mistake.
+bool refuseMismatch(const rt::Class* cls, rt::SEL sel, rt::IMP imp)
+{
+    if (rt::acceptsSelector(imp, sel))
+        return false;
+    std::fprintf(stderr, "Tavrin: not installing \"%s\" on %s: the selector is declared as %s but the replacement is %s\n",
+        rt::selectorName(sel).c_str(), cls->name().c_str(), rt::signatureName(*rt::selectorSignature(sel)).c_str(),
+        rt::signatureName(imp->signature()).c_str());
+    return true;
+}
+
+}
 
 const char* hookResultName(HookResult result)
 {
@@ -44,7 +61,7 @@ HookResult installHook(rt::Class* cls, rt::SEL sel, rt::IMP replacement, HookRec
     }
     if (!method)
         return HookResult::MissingSelector;
-    if (!replacement->accepts(method->imp->signature()))
+    if (refuseMismatch(cls, sel, replacement))
         return HookResult::SignatureMismatch;
 
     record.fallbackClass.store(cls->superclass(), std::memory_order_release);
@@ -64,6 +81,8 @@ HookResult addMethod(rt::Class* cls, rt::SEL sel, rt::IMP imp, std::string types
 {
     if (!cls)
         return HookResult::MissingClass;
+    if (refuseMismatch(cls, sel, imp))
+        return HookResult::SignatureMismatch;
     return cls->addMethod(sel, imp, std::move(types)) ? HookResult::Added : HookResult::AlreadyDefined;
 }
 

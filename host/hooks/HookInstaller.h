@@ -12,8 +12,9 @@
 //     implementation stays empty, and a call-through reaches the superclass's
 //     implementation as it is at the time of the call;
 //   - nobody defines it: nothing is installed.
-// A replacement written for another C++ signature than the method it would
-// replace is refused too: every send to it would answer zero.
+// A replacement or added method written for another C++ signature than its
+// selector's (see platform/runtime/Selector.h) is refused too, and the
+// refusal is printed on standard error naming both signatures.
 //
 // Added methods never replace a method the class defines itself. Added
 // properties are stored per object as associated values under a key unique

@@ -19,7 +19,6 @@ class TavrinModuleInstanceManager : public NSObject {
 public:
     // Answered through the runtime with platform types only, so that tools
     // that know the registry by name alone can read it.
-    static inline const rt::Sel<rt::Ref<rt::Object>()> sel_sharedInstance { "sharedInstance" };
     static inline const rt::Sel<std::vector<rt::Ref<rt::Object>>()> sel_moduleInstances { "moduleInstances" };
 
     // The registry, created on the first call; null when the repository is missing.

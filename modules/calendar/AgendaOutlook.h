@@ -124,7 +124,7 @@ inline void buildEventRow(UIView* row, EventRowViews& views)
 inline void bindEventRow(EventRowViews& views, EKEvent* event)
 {
     double start = rt::send(event, EKEvent::sel_startDate);
-    views.eventTitleLabel->setText(rt::send(event, EKEvent::sel_title));
+    views.eventTitleLabel->setText(rt::send(event, EKEvent::sel_title).value_or(""));
     auto dateFormatter = rt::make<NSDateFormatter>();
     dateFormatter->setDateStyle(NSDateFormatterMediumStyle);
     dateFormatter->setTimeStyle(NSDateFormatterNoStyle);

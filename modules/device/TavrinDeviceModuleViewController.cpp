@@ -42,7 +42,7 @@ void remove(std::vector<std::string>& addresses, const std::string& address)
 // address and is not a charging case.
 rt::Ref<UIImage> imageForAddress(const std::string& address)
 {
-    rt::Ref<rt::Object> controller = rt::send(rt::getClass("BCBatteryDeviceController"), BluetoothManager::sel_sharedInstance);
+    rt::Ref<rt::Object> controller = rt::send(rt::getClass("BCBatteryDeviceController"), NSObject::sel_sharedInstance);
     rt::Ref<UIImage> image;
     for (const auto& entry : rt::send(controller.get(), BCBatteryDeviceController::sel__sortedDevices)) {
         if (rt::send(entry.get(), BCBatteryDevice::sel_matchIdentifier) != address || rt::send(entry.get(), BluetoothDevice::sel_name) == airPodCase)
@@ -98,7 +98,7 @@ rt::Object* TavrinDeviceModuleViewController::init()
 
 void TavrinDeviceModuleViewController::updatePillData()
 {
-    rt::Ref<rt::Object> manager = rt::send(rt::getClass("BluetoothManager"), BluetoothManager::sel_sharedInstance);
+    rt::Ref<rt::Object> manager = rt::send(rt::getClass("BluetoothManager"), NSObject::sel_sharedInstance);
     std::vector<rt::Ref<BluetoothDevice>> devices = rt::send(manager.get(), BluetoothManager::sel_pairedDevices);
 
     // Devices seen for the first time are learnt silently.

@@ -62,7 +62,7 @@ void TavrinReminderEventView::setEvent(rt::Object* object)
     // Marked completed in memory only, so that the platter starts the row
     // with its circle hidden; nothing is saved here.
     rt::send(m_reminder.get(), EKReminder::sel_setCompleted, true);
-    m_eventTitleLabel->setText(rt::send(m_reminder.get(), EKReminder::sel_title));
+    m_eventTitleLabel->setText(rt::send(m_reminder.get(), EKReminder::sel_title).value_or(""));
     std::optional<double> due = rt::send(m_reminder.get(), EKReminder::sel_dueDate);
     auto dayFormatter = rt::make<NSDateFormatter>();
     dayFormatter->setDateFormat("MMM dd");

@@ -97,7 +97,7 @@ void TavrinVolumeModuleViewController::updatePillData()
 {
     float volume = 0;
     if (!tavrin::systemIsBelow13()) {
-        rt::Ref<rt::Object> controller = rt::send(rt::getClass("SBUIController"), SBLockScreenManager::sel_sharedInstance);
+        rt::Ref<rt::Object> controller = rt::send(rt::getClass("SBUIController"), NSObject::sel_sharedInstance);
         rt::Ref<rt::Object> volumeControl = rt::send(controller.get(), sel_valueForKey, std::string("_volumeControl"));
         volume = rt::send(volumeControl.get(), SBVolumeControl::sel__effectiveVolume);
     } else {

@@ -43,11 +43,30 @@ Implementation::~Implementation() = default;
 
 void reportSignatureMismatch(IMP imp, SEL sel, const std::type_info& expected)
 {
-    static const bool trace = std::getenv("TAVRIN_TRACE_SENDS") != nullptr;
-    if (!trace)
+    std::fprintf(stderr, "runtime: \"%s\" is implemented as %s but was sent as %s\n", selectorName(sel).c_str(),
+        signatureName(imp->signature()).c_str(), signatureName(expected).c_str());
+    std::abort();
+}
+
+bool acceptsSelector(IMP imp, SEL sel)
+{
+    return !imp || recordSignature(sel, imp->signature());
+}
+
+namespace {
+
+// A method whose implementation has another signature than its selector
+// would answer zero to every send: refuse it where it is added.
+void requireSignature(const Class* cls, SEL sel, IMP imp, const char* action)
+{
+    if (acceptsSelector(imp, sel))
         return;
-    std::fprintf(stderr, "runtime: %s is implemented as %s but was sent as %s\n", selectorName(sel).c_str(),
-        imp->signature().name(), expected.name());
+    std::fprintf(stderr, "runtime: cannot %s \"%s\" of %s: the selector is declared as %s but the implementation is %s\n", action,
+        selectorName(sel).c_str(), cls->name().c_str(), signatureName(*selectorSignature(sel)).c_str(),
+        signatureName(imp->signature()).c_str());
+    std::abort();
+}
+
 }
 
 IMP keep(Implementation* imp)
@@ -93,6 +112,7 @@ const Method* Class::ownMethod(SEL sel) const
 
 bool Class::addMethod(SEL sel, IMP imp, std::string types)
 {
+    requireSignature(this, sel, imp, "add");
     std::lock_guard guard(runtimeLock());
     if (m_methods.contains(sel))
         return false;
@@ -104,6 +124,7 @@ bool Class::addMethod(SEL sel, IMP imp, std::string types)
 
 IMP Class::replaceMethod(SEL sel, IMP imp, std::string types)
 {
+    requireSignature(this, sel, imp, "replace");
     std::lock_guard guard(runtimeLock());
     auto it = m_methods.find(sel);
     if (it == m_methods.end()) {

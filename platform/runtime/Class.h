@@ -48,9 +48,13 @@ public:
     const Method* ownMethod(SEL) const;
 
     // Adds a method unless this class already defines one for the selector.
+    // An implementation of another signature than the selector's stops the
+    // process, naming both (see Selector.h); check acceptsSelector() first
+    // where that is an outcome to handle.
     bool addMethod(SEL, IMP, std::string types = {});
     // Sets the implementation of a method this class defines itself and
     // returns the previous one; adds the method (returning null) otherwise.
+    // Signatures are checked as by addMethod().
     IMP replaceMethod(SEL, IMP, std::string types = {});
 
     // Lookup through the superclass chain; null when nothing answers.
@@ -110,6 +114,11 @@ private:
 
     static std::atomic<uint64_t> s_epoch;
 };
+
+// Whether an implementation may be added under a selector: true when the
+// selector has no signature yet (it takes the implementation's) or has the
+// implementation's.
+bool acceptsSelector(IMP, SEL);
 
 // The class of that name, or null.
 Class* getClass(std::string_view name);

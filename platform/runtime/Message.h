@@ -7,7 +7,9 @@
 // looks the selector up in the receiver's class chain and calls what it
 // finds. A send to null does nothing and answers the zero value of the
 // result type (false, 0, an empty value, null), and so does a send that no
-// method answers or whose method was written for another signature.
+// method answers. Every method of a selector has the selector's one
+// signature (the runtime refuses any other where it is added), so a send
+// always finds a method of its own shape.
 
 #include "Class.h"
 
@@ -15,10 +17,11 @@
 
 namespace rt {
 
-// A method was found but written for another signature: the send answers
-// zero. With TAVRIN_TRACE_SENDS set in the environment, this is reported on
-// standard error, which is how a mismatch between libraries is found.
-void reportSignatureMismatch(IMP, SEL, const std::type_info& expected);
+// A method was found but written for another signature than the send's:
+// reported on standard error, naming both, and the process stops. Methods are
+// checked where they are added, so only a call of a saved implementation
+// through the wrong selector can get here.
+[[noreturn]] void reportSignatureMismatch(IMP, SEL, const std::type_info& expected);
 
 template<typename R>
 inline R zeroValue()
@@ -34,10 +37,8 @@ inline R invoke(IMP imp, Object* self, SEL sel, std::type_identity_t<Args>... ar
 {
     if (!imp)
         return zeroValue<R>();
-    if (!imp->accepts(typeid(R(Args...)))) [[unlikely]] {
+    if (!imp->accepts(typeid(R(Args...)))) [[unlikely]]
         reportSignatureMismatch(imp, sel, typeid(R(Args...)));
-        return zeroValue<R>();
-    }
     return (*static_cast<const TypedImplementation<R, Args...>*>(imp))(self, sel, std::forward<Args>(args)...);
 }
 
@@ -47,10 +48,8 @@ inline R call(IMP imp, const Sel<R(Args...)>& sel, const Object* self, Params&&.
 {
     if (!imp)
         return zeroValue<R>();
-    if (!imp->accepts(typeid(R(Args...)))) [[unlikely]] {
+    if (!imp->accepts(typeid(R(Args...)))) [[unlikely]]
         reportSignatureMismatch(imp, sel.sel(), typeid(R(Args...)));
-        return zeroValue<R>();
-    }
     return (*static_cast<const TypedImplementation<R, Args...>*>(imp))(const_cast<Object*>(self), sel.sel(), std::forward<Params>(args)...);
 }
 

@@ -15,6 +15,9 @@ public:
     static inline const rt::Sel<bool(rt::Object*)> sel_isEqual { "isEqual:" };
     static inline const rt::Sel<rt::Class*()> sel_class { "class" };
     static inline const rt::Sel<std::string()> sel_description { "description" };
+    // The class method by which a class hands out its one shared instance;
+    // the answer is of the receiving class (cast it where the class is needed).
+    static inline const rt::Sel<rt::Ref<rt::Object>()> sel_sharedInstance { "sharedInstance" };
 
     NSObject() = default;
     ~NSObject() override;

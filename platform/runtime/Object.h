@@ -39,7 +39,7 @@ private:
     friend class Class;
     friend Class* defineClass(std::string_view, Class*, ObjectFactory);
     friend WeakControl* weakControlOf(const Object*);
-    friend bool tryRetain(Object*);
+    friend Object* retainWeakObject(WeakControl*);
     friend void markHasAssociations(const Object*);
 
     Class* m_isa { nullptr };

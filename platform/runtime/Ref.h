@@ -5,8 +5,10 @@
 // Every runtime object carries an intrusive reference count. Ref<T> owns one
 // share; Weak<T> observes an object without keeping it alive and reads null
 // once the object is gone (used for back-pointers such as a view's superview).
-// Counts are atomic, so shares may be passed between threads; the objects
-// themselves are not thread-safe unless their class says so.
+// Counts are atomic, so shares may be passed between threads, and Weak::lock()
+// may race with the release of the last share on another thread: it answers
+// the object with a new share, or null, and never touches freed memory. The
+// objects themselves are not thread-safe unless their class says so.
 
 #include <atomic>
 #include <cstddef>
@@ -46,6 +48,14 @@ public:
     {
     }
     ~Ref() { reset(); }
+
+    // Takes over a share the caller already holds, without retaining again.
+    [[nodiscard]] static Ref adopt(T* ptr)
+    {
+        Ref ref;
+        ref.m_ptr = ptr;
+        return ref;
+    }
 
     Ref& operator=(const Ref& other)
     {
@@ -89,20 +99,32 @@ template<typename T>
 bool operator==(const Ref<T>& a, std::nullptr_t) { return a.get() == nullptr; }
 
 // Shared block that outlives its object so that weak references can tell
-// whether the object still exists.
+// whether the object still exists. Its lock is held by the object's last
+// release while it clears `object`, and by a weak reference while it reads
+// `object` and tries to take a share, so the two never overlap: the object is
+// freed only once no weak reference can be looking at it.
 struct WeakControl {
+    explicit WeakControl(Object* target)
+        : object(target)
+    {
+    }
     std::atomic<Object*> object;
     std::atomic<int> count { 1 };
+    std::atomic<bool> locked { false };
     void retain() { count.fetch_add(1, std::memory_order_relaxed); }
     void release()
     {
         if (count.fetch_sub(1, std::memory_order_acq_rel) == 1)
             delete this;
     }
+    void lock();
+    void unlock() { locked.store(false, std::memory_order_release); }
 };
 
 WeakControl* weakControlOf(const Object*);
-bool tryRetain(Object*);
+// The object of a weak reference with a new share taken, or null once it is
+// being freed; thread-safe.
+Object* retainWeakObject(WeakControl*);
 
 template<typename T>
 class Weak {
@@ -130,14 +152,9 @@ public:
     // A strong share of the object, or null when it has been destroyed.
     Ref<T> lock() const
     {
-        if (!m_control)
+        if (!m_control || !retainWeakObject(m_control))
             return nullptr;
-        Object* object = m_control->object.load(std::memory_order_acquire);
-        if (!object || !tryRetain(object))
-            return nullptr;
-        Ref<T> result(m_ptr);
-        m_ptr->release();
-        return result;
+        return Ref<T>::adopt(m_ptr);
     }
     // The object without taking a share; null once it is gone. Only for
     // single-threaded use, where the object cannot die between check and use.

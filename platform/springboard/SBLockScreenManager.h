@@ -8,7 +8,6 @@
 class SBLockScreenManager : public NSObject {
     RT_DECLARE_CLASS(SBLockScreenManager)
 public:
-    static inline const rt::Sel<rt::Ref<rt::Object>()> sel_sharedInstance { "sharedInstance" };
     static inline const rt::Sel<bool()> sel_isUILocked { "isUILocked" };
 
     static SBLockScreenManager* sharedInstance();

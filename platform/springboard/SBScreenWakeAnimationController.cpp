@@ -4,7 +4,7 @@
 
 RT_DEFINE_CLASS(SBScreenWakeAnimationController, NSObject)
 {
-    rt::addMethod(meta, SBLockScreenManager::sel_sharedInstance, [](rt::Object*, rt::SEL) -> rt::Ref<rt::Object> {
+    rt::addMethod(meta, NSObject::sel_sharedInstance, [](rt::Object*, rt::SEL) -> rt::Ref<rt::Object> {
         return SBScreenWakeAnimationController::sharedInstance();
     });
     rt::addMethod(cls, sel__startWakeAnimationsForWaking_animationSettings, &SBScreenWakeAnimationController::startWakeAnimations);

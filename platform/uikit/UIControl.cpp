@@ -23,7 +23,6 @@ RT_DEFINE_CLASS(UIControl, UIView)
     rt::addMethod(cls, sel_setSelected, &UIControl::setSelected);
     rt::addMethod(cls, sel_isHighlighted, &UIControl::isHighlighted);
     rt::addMethod(cls, sel_setHighlighted, &UIControl::setHighlighted);
-    rt::addMethod(cls, sel_state, &UIControl::state);
     rt::addMethod(cls, sel_isTracking, &UIControl::isTracking);
     rt::addMethod(cls, sel_isTouchInside, &UIControl::isTouchInside);
     rt::addMethod(cls, sel_contentVerticalAlignment, &UIControl::contentVerticalAlignment);

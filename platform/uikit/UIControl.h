@@ -68,7 +68,6 @@ public:
     static inline const rt::Sel<void(bool)> sel_setSelected { "setSelected:" };
     static inline const rt::Sel<bool()> sel_isHighlighted { "isHighlighted" };
     static inline const rt::Sel<void(bool)> sel_setHighlighted { "setHighlighted:" };
-    static inline const rt::Sel<unsigned long()> sel_state { "state" };
     static inline const rt::Sel<bool()> sel_isTracking { "isTracking" };
     static inline const rt::Sel<bool()> sel_isTouchInside { "isTouchInside" };
     static inline const rt::Sel<long()> sel_contentVerticalAlignment { "contentVerticalAlignment" };

@@ -49,7 +49,7 @@ void UILabel::setText(std::string text)
     platform::setNeedsDisplay();
 }
 
-UIColor* UILabel::textColor() const
+rt::Ref<UIColor> UILabel::textColor() const
 {
     return m_textColor ? m_textColor.get() : UIColor::blackColor();
 }

@@ -22,7 +22,7 @@ class UILabel : public UIView {
 public:
     static inline const rt::Sel<std::string()> sel_text { "text" };
     static inline const rt::Sel<void(std::string)> sel_setText { "setText:" };
-    static inline const rt::Sel<UIColor*()> sel_textColor { "textColor" };
+    static inline const rt::Sel<rt::Ref<UIColor>()> sel_textColor { "textColor" };
     static inline const rt::Sel<void(UIColor*)> sel_setTextColor { "setTextColor:" };
     static inline const rt::Sel<UIFont*()> sel_font { "font" };
     static inline const rt::Sel<void(UIFont*)> sel_setFont { "setFont:" };
@@ -45,7 +45,7 @@ public:
     const std::string& text() const { return m_text; }
     void setText(std::string);
     // Black unless set; setting null restores black.
-    UIColor* textColor() const;
+    rt::Ref<UIColor> textColor() const;
     void setTextColor(UIColor*);
     // The system font of 17 points unless set; setting null restores it.
     UIFont* font() const;

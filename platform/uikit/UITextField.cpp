@@ -96,7 +96,7 @@ void UITextField::setFont(UIFont* font)
     m_font = font;
 }
 
-UIColor* UITextField::textColor() const
+rt::Ref<UIColor> UITextField::textColor() const
 {
     return m_textColor ? m_textColor.get() : UIColor::blackColor();
 }

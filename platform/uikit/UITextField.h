@@ -44,7 +44,7 @@ public:
     static inline const rt::Sel<void(long)> sel_setBorderStyle { "setBorderStyle:" };
     static inline const rt::Sel<UIFont*()> sel_font { "font" };
     static inline const rt::Sel<void(UIFont*)> sel_setFont { "setFont:" };
-    static inline const rt::Sel<UIColor*()> sel_textColor { "textColor" };
+    static inline const rt::Sel<rt::Ref<UIColor>()> sel_textColor { "textColor" };
     static inline const rt::Sel<void(UIColor*)> sel_setTextColor { "setTextColor:" };
     static inline const rt::Sel<NSTextAlignment()> sel_textAlignment { "textAlignment" };
     static inline const rt::Sel<void(NSTextAlignment)> sel_setTextAlignment { "setTextAlignment:" };
@@ -80,7 +80,7 @@ public:
     UIFont* font() const;
     void setFont(UIFont*);
     // Black unless set; setting null restores black.
-    UIColor* textColor() const;
+    rt::Ref<UIColor> textColor() const;
     void setTextColor(UIColor*);
     NSTextAlignment textAlignment() const { return m_textAlignment; }
     void setTextAlignment(NSTextAlignment alignment) { m_textAlignment = alignment; }

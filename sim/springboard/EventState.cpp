@@ -1,5 +1,7 @@
 #include "sim/springboard/EventState.h"
 
+#include "framework/TavrinPillContainer.h"
+#include "framework/TavrinProgressBarView.h"
 #include "platform/foundation/NSMutableArray.h"
 #include "platform/foundation/NSString.h"
 #include "platform/services/applications/LaunchRecord.h"
@@ -19,9 +21,6 @@ namespace {
 
 using json = nlohmann::json;
 
-// The container's list, as the host answers it (the product's own signature).
-const rt::Sel<rt::Ref<NSMutableArray>()> sel_bluetoothIdentifiers { "bluetoothIdentifiers" };
-
 UIView* firstKindOf(UIView* view, rt::Class* cls)
 {
     if (!view || !cls)
@@ -38,20 +37,19 @@ UIView* firstKindOf(UIView* view, rt::Class* cls)
 // The level bar of the pill on show: its level as the fill shows it.
 json progressState(rt::Object* container)
 {
-    auto containerView = platform::sendForObject(container, "containerView");
-    auto* pillArea = rt::cast<UIView>(containerView.get());
+    rt::Ref<UIView> pillArea = rt::send(container, TavrinPillContainer::sel_containerView);
     if (!pillArea || pillArea->subviews().empty())
         return nullptr;
     UIView* bar = firstKindOf(pillArea->subviews().front().get(), rt::getClass("TavrinProgressBarView"));
     if (!bar)
         return nullptr;
-    auto* fill = rt::cast<UIView>(platform::sendForObject(bar, "overlayView").get());
+    rt::Ref<UIView> fill = rt::send(bar, TavrinProgressBarView::sel_overlayView);
     CGRect frame = bar->frame();
     double value = 0;
     if (fill) {
         // The part of the fill that shows: the bar clips it to its bounds.
         CGRect shown = fill->frame();
-        bool vertical = platform::sendForBool(bar, "vertical").value_or(false);
+        bool vertical = rt::send(bar, TavrinProgressBarView::sel_vertical);
         double extent = vertical ? frame.size.height : frame.size.width;
         double start = vertical ? shown.origin.y : shown.origin.x;
         double length = vertical ? shown.size.height : shown.size.width;
@@ -59,7 +57,7 @@ json progressState(rt::Object* container)
         value = extent > 0 ? visible / extent : 0;
     }
     json color = nullptr;
-    if (auto* colour = rt::cast<UIColor>(platform::sendForObject(bar, "progressColor").get())) {
+    if (rt::Ref<UIColor> colour = rt::send(bar, TavrinProgressBarView::sel_progressColor)) {
         double r = 0, g = 0, b = 0, a = 0;
         colour->getRed(&r, &g, &b, &a);
         color = { r, g, b, a };
@@ -70,7 +68,7 @@ json progressState(rt::Object* container)
 json bluetoothIdentifiers(rt::Object* container)
 {
     json identifiers = json::array();
-    if (rt::Ref<NSMutableArray> list = rt::send(container, sel_bluetoothIdentifiers)) {
+    if (rt::Ref<NSMutableArray> list = rt::send(container, TavrinPillContainer::sel_bluetoothIdentifiers)) {
         for (const auto& element : list->objects()) {
             if (auto* string = rt::cast<NSString>(element.get()))
                 identifiers.push_back(string->string());

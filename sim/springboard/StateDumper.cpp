@@ -2,6 +2,7 @@
 
 #include "framework/TavrinContentModule.h"
 #include "framework/TavrinContentModuleDelegate.h"
+#include "framework/TavrinPillContainer.h"
 #include "sim/springboard/AgendaState.h"
 #include "sim/springboard/WeatherState.h"
 
@@ -12,8 +13,10 @@
 #include "platform/foundation/DeviceRoot.h"
 #include "platform/foundation/DeviceLocale.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/outside/TavrinModuleMetadata.h"
 #include "platform/springboard/AudioServices.h"
 #include "platform/springboard/ProductMessages.h"
+#include "platform/springboard/SBApplication.h"
 #include "platform/springboard/SBLockScreenManager.h"
 #include "platform/springboard/SpringBoard.h"
 #include "platform/uikit/UILabel.h"
@@ -56,18 +59,13 @@ json optionalString(const std::optional<std::string>& text)
     return text ? json(*text) : json(nullptr);
 }
 
-UIView* asView(const rt::Ref<rt::Object>& object)
-{
-    return rt::cast<UIView>(object.get());
-}
-
 // The identifier of the pill view controller that owns a view, if any.
 std::optional<std::string> pillIdentifier(UIView* view)
 {
     UIViewController* controller = rt::send(view, UIView::sel__viewControllerForAncestor);
     if (!controller || controller->view() != view)
         return std::nullopt;
-    return platform::sendForString(controller, "identifier");
+    return platform::sendIfImplemented(controller, TavrinContentModule::sel_identifier);
 }
 
 bool isShown(UIView* view)
@@ -99,10 +97,10 @@ json pillTexts()
 {
     json texts = json::object();
     auto registry = platform::sharedInstanceOfClassNamed("TavrinModuleInstanceManager");
-    for (const auto& instance : platform::sendForObjects(registry.get(), "moduleInstances")) {
-        auto metadata = platform::sendForObject(instance.get(), "metadata");
-        auto identifier = platform::sendForString(metadata.get(), "identifier");
-        auto module = platform::sendForObject(instance.get(), "module");
+    for (const auto& instance : rt::send(registry.get(), platform::registry::sel_moduleInstances)) {
+        auto metadata = rt::send(instance.get(), platform::registry::sel_metadata);
+        auto identifier = platform::sendIfImplemented(metadata.get(), TavrinModuleMetadata::sel_identifier);
+        auto module = rt::send(instance.get(), platform::registry::sel_module);
         if (!identifier || !module)
             continue;
         rt::Ref<TavrinContentModule> pill = rt::send(module.get(), TavrinContentModuleDelegate::sel_contentViewController);
@@ -116,9 +114,9 @@ json moduleIdentifiers()
 {
     json identifiers = json::array();
     auto registry = platform::sharedInstanceOfClassNamed("TavrinModuleInstanceManager");
-    for (const auto& instance : platform::sendForObjects(registry.get(), "moduleInstances")) {
-        auto metadata = platform::sendForObject(instance.get(), "metadata");
-        if (auto identifier = platform::sendForString(metadata.get(), "identifier"))
+    for (const auto& instance : rt::send(registry.get(), platform::registry::sel_moduleInstances)) {
+        auto metadata = rt::send(instance.get(), platform::registry::sel_metadata);
+        if (auto identifier = platform::sendIfImplemented(metadata.get(), TavrinModuleMetadata::sel_identifier))
             identifiers.push_back(*identifier);
     }
     return identifiers;
@@ -136,18 +134,16 @@ ContainerParts dumpContainer(rt::Object* container)
     if (!container)
         return parts;
     json state;
-    state["primary"] = optionalString(platform::sendForString(container, "primaryPillIdentifier"));
-    state["temporary"] = optionalString(platform::sendForString(container, "temporaryPillIdentifier"));
-    state["active"] = optionalString(platform::sendForString(container, "activePillIdentifier"));
-    state["editing"] = platform::sendForBool(container, "editing").value_or(false);
-    bool presentingPlatter = platform::sendForBool(container, "presentingPlatter").value_or(false);
+    state["primary"] = optionalString(platform::sendIfImplemented(container, TavrinPillContainer::sel_primaryPillIdentifier));
+    state["temporary"] = optionalString(platform::sendIfImplemented(container, TavrinPillContainer::sel_temporaryPillIdentifier));
+    state["active"] = optionalString(platform::sendIfImplemented(container, TavrinPillContainer::sel_activePillIdentifier));
+    state["editing"] = rt::send(container, TavrinPillContainer::sel_editing);
+    bool presentingPlatter = rt::send(container, TavrinPillContainer::sel_presentingPlatter);
     state["presentingPlatter"] = presentingPlatter;
 
-    UIView* view = asView(platform::sendForObject(container, "view"));
-    auto containerViewObject = platform::sendForObject(container, "containerView");
-    auto platterViewObject = platform::sendForObject(container, "platterView");
-    UIView* containerView = asView(containerViewObject);
-    UIView* platterView = asView(platterViewObject);
+    UIView* view = rt::send(container, UIViewController::sel_view);
+    rt::Ref<UIView> containerView = rt::send(container, TavrinPillContainer::sel_containerView);
+    rt::Ref<UIView> platterView = rt::send(container, TavrinPillContainer::sel_platterView);
 
     if (view) {
         CGAffineTransform transform = view->transform();
@@ -243,7 +239,7 @@ json dumpDeviceState(const DeviceDescription& device)
         state["springboard"] = { { "orientation", springBoard->activeInterfaceOrientation() },
             { "locked", SBLockScreenManager::sharedInstance()->isUILocked() },
             { "showingHomescreen", springBoard->isShowingHomescreen() },
-            { "frontApplication", optionalString(platform::sendForString(front.get(), "bundleIdentifier")) } };
+            { "frontApplication", optionalString(platform::sendIfImplemented(front.get(), SBApplication::sel_bundleIdentifier)) } };
     }
     addSystemState(state);
     addEventState(state);

@@ -1,6 +1,8 @@
 #include "sim/springboard/SystemState.h"
 
+#include "framework/TavrinPillContainer.h"
 #include "platform/springboard/ProductMessages.h"
+#include "platform/springboard/SBApplication.h"
 #include "platform/springboard/SpringBoard.h"
 #include "platform/springboard/StatusBar.h"
 #include "platform/uikit/UIColor.h"
@@ -41,8 +43,8 @@ void addSystemState(json& state)
 {
     if (state["container"].is_object()) {
         auto container = platform::sharedInstanceOfClassNamed("TavrinPillContainerViewController");
-        auto color = platform::sendForObject(container.get(), "foregroundColor");
-        state["container"]["foregroundColor"] = colorName(rt::cast<UIColor>(color.get()));
+        rt::Ref<UIColor> color = rt::send(container.get(), TavrinPillContainer::sel_foregroundColor);
+        state["container"]["foregroundColor"] = colorName(color.get());
     }
     state["posted"] = postedNotificationNames();
     state["notifications"] = postedNotifications();
@@ -61,7 +63,7 @@ void addSystemState(json& state)
         state["springboard"]["screenOn"] = springBoard->isScreenOn();
         auto front = springBoard->accessibilityFrontMostApplication();
         state["springboard"]["showingHomescreen"] = springBoard->isShowingHomescreen();
-        state["springboard"]["frontApplication"] = front ? json(platform::sendForString(front.get(), "bundleIdentifier").value_or("")) : json(nullptr);
+        state["springboard"]["frontApplication"] = front ? json(rt::send(front.get(), SBApplication::sel_bundleIdentifier)) : json(nullptr);
     }
     state["statusBar"] = statusBarState(springBoard->statusBar());
     state["controlCenter"] = springBoard->isControlCenterShown() ? json { { "statusBar", statusBarState(springBoard->controlCenterStatusBar()) } } : json(nullptr);

@@ -1,9 +1,9 @@
 #include "sim/springboard/WeatherState.h"
 
+#include "framework/TavrinWeatherPlatter.h"
 #include "platform/foundation/ProcessInfo.h"
 #include "platform/services/weather/LockScreenWeatherWidget.h"
 #include "platform/services/weather/WAWeatherPlatterViewController.h"
-#include "platform/springboard/ProductMessages.h"
 #include "platform/springboard/SpringBoard.h"
 #include "platform/uikit/CALayer.h"
 #include "platform/uikit/UIColor.h"
@@ -65,7 +65,7 @@ json platterState(WAWeatherPlatterViewController* platter)
     }
     CGRect frame = view->superview() ? view->superview()->convertRect(view->frame(), nullptr) : view->frame();
     return {
-        { "marked", platform::sendForBool(platter, "tavrinView").value_or(false) },
+        { "marked", rt::send(platter, TavrinWeatherPlatter::sel_tavrinView) },
         { "frame", rectJson(frame) },
         { "backgroundHidden", background && background->isHidden() },
         { "headerLabelColors", std::move(labelColours) },

@@ -122,11 +122,17 @@ TEST(HookInstaller, NothingIsInstalledWithoutClassSelectorOrMatchingSignature)
     EXPECT_EQ(lonely->ownMethod(sel_describe), nullptr);
     EXPECT_FALSE(rt::respondsTo(rt::createObject(lonely), sel_describe));
 
-    // A replacement written for another signature would answer zero to every send.
+    // A replacement or an added method written for another signature than
+    // the selector's is refused, and the refusal names both.
     rt::addMethod(lonely, sel_describe, [](rt::Object*, rt::SEL) { return std::string("lonely"); });
-    static const rt::Sel<int()> wrongSignature { "describe" };
-    auto wrong = rt::implementation(wrongSignature, [](rt::Object*, rt::SEL) { return 1; });
+    rt::IMP wrong = rt::keep(new rt::TypedImplementation<int>([](rt::Object*, rt::SEL) { return 1; }));
+    testing::internal::CaptureStderr();
     EXPECT_EQ(tavrin::installHook(lonely, sel_describe, wrong, record), HookResult::SignatureMismatch);
+    EXPECT_EQ(tavrin::addMethod(freshClass("Empty", NSObject::classObject()), sel_describe, wrong, "i@:"), HookResult::SignatureMismatch);
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("\"describe\" on Lonely"), std::string::npos) << said;
+    EXPECT_NE(said.find("declared as std::string () but the replacement is int ()"), std::string::npos) << said;
+    EXPECT_NE(said.find("\"describe\" on Empty"), std::string::npos) << said;
     EXPECT_EQ(describe(lonely), "lonely");
     EXPECT_EQ(record.previous.load(), nullptr);
 }
@@ -152,15 +158,15 @@ TEST(HookInstaller, AddedPropertiesAreStoredPerObjectAndPerClass)
 {
     static const rt::Sel<bool()> sel_flag { "tavrinFlag" };
     static const rt::Sel<void(bool)> sel_setFlag { "setTavrinFlag:" };
-    static const rt::Sel<NSObject*()> sel_view { "cutoutView" };
-    static const rt::Sel<void(NSObject*)> sel_setView { "setCutoutView:" };
+    static const rt::Sel<NSObject*()> sel_view { "tavrinAccessory" };
+    static const rt::Sel<void(NSObject*)> sel_setView { "setTavrinAccessory:" };
     static char baseKey, derivedKey, viewKey;
 
     rt::Class* base = freshClass("Window", NSObject::classObject());
     rt::Class* derived = freshClass("SpecialWindow", base);
     EXPECT_EQ(tavrin::property::add<bool>(base, "tavrinFlag", &baseKey), HookResult::Added);
     EXPECT_EQ(tavrin::property::add<bool>(derived, "tavrinFlag", &derivedKey), HookResult::Added);
-    EXPECT_EQ(tavrin::property::add<NSObject*>(base, "cutoutView", &viewKey), HookResult::Added);
+    EXPECT_EQ(tavrin::property::add<NSObject*>(base, "tavrinAccessory", &viewKey), HookResult::Added);
     EXPECT_EQ(base->ownMethod(sel_flag)->types, "B@:");
     EXPECT_EQ(base->ownMethod(sel_setFlag)->types, "v@:B");
     EXPECT_EQ(base->ownMethod(sel_view)->types, "@@:");

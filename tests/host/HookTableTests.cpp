@@ -10,8 +10,8 @@ namespace {
 
 const rt::Sel<std::string()> sel_describe { "describe" };
 const rt::Sel<void(int)> sel_rotate { "rotateBy:" };
-const rt::Sel<NSObject*()> sel_pillContainerViewController { "pillContainerViewController" };
-const rt::Sel<void(NSObject*)> sel_setPillContainerViewController { "setPillContainerViewController:" };
+const rt::Sel<NSObject*()> sel_hostedController { "hostedController" };
+const rt::Sel<void(NSObject*)> sel_setHostedController { "setHostedController:" };
 const rt::Sel<bool()> sel_hasChangeListener { "hasChangeListener" };
 
 int s_rotation = 0;
@@ -22,8 +22,8 @@ TAVRIN_HOOK(SpringBoard, "SBRootSceneWindow", "describe",
     [](const tavrin::Original<std::string()>& original, NSObject* self) { return "window(" + original(self) + ")"; });
 TAVRIN_ADD_METHOD(SpringBoard, "SBRootSceneWindow", "rotateBy:",
     [](NSObject*, int degrees) { s_rotation += degrees; });
-TAVRIN_ADD_PROPERTY(SpringBoard, "SBRootSceneWindow", "pillContainerViewController", NSObject*);
-TAVRIN_ADD_PROPERTY(SpringBoard, "UIRootSceneWindow", "pillContainerViewController", NSObject*);
+TAVRIN_ADD_PROPERTY(SpringBoard, "SBRootSceneWindow", "hostedController", NSObject*);
+TAVRIN_ADD_PROPERTY(SpringBoard, "UIRootSceneWindow", "hostedController", NSObject*);
 TAVRIN_HOOK(SpringBoard, "SBRootFolderController", "describe",
     [](const tavrin::Original<std::string()>& original, rt::Object* self) { return "folder(" + original(self) + ")"; });
 TAVRIN_HOOK(SpringBoard, "SBNotOnTheList", "describe",
@@ -76,10 +76,10 @@ TEST(HookTable, GroupInstallsItsEntriesAndSkipsWhatIsMissingOrUnlisted)
     rt::send(w, sel_rotate, 90);
     EXPECT_EQ(s_rotation, 90);
     EXPECT_EQ(window->ownMethod(sel_rotate)->types, "v@:i");
-    EXPECT_EQ(rt::send(w, sel_pillContainerViewController), nullptr);
+    EXPECT_EQ(rt::send(w, sel_hostedController), nullptr);
     auto container = create<NSObject>();
-    rt::send(w, sel_setPillContainerViewController, container.get());
-    EXPECT_EQ(rt::send(w, sel_pillContainerViewController), container.get());
+    rt::send(w, sel_setHostedController, container.get());
+    EXPECT_EQ(rt::send(w, sel_hostedController), container.get());
 
     EXPECT_EQ(entryFor("SBRootSceneWindow", Kind::Replace)->result, tavrin::HookResult::Replaced);
     EXPECT_EQ(entryFor("SBRootSceneWindow", Kind::AddMethod)->result, tavrin::HookResult::Added);

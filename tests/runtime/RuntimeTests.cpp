@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
 namespace {
 
 class Animal : public NSObject {
@@ -56,11 +61,35 @@ TEST(Runtime, SendsDispatchThroughTheChainAndNullAnswersZero)
     Dog* none = nullptr;
     EXPECT_EQ(rt::send(none, Animal::sel_sound), "");
     EXPECT_EQ(rt::send(none, Animal::sel_add, 2, 3), 0);
-    // An unknown selector, or one sent with another signature, answers zero too.
-    static const rt::Sel<int()> wrong { "sound" };
-    EXPECT_EQ(rt::send(dog, wrong), 0);
+    // A selector that nothing implements answers zero too.
+    static const rt::Sel<int()> sel_legs { "legs" };
+    static const rt::Sel<rt::Ref<rt::Object>()> sel_owner { "owner" };
+    EXPECT_EQ(rt::send(dog, sel_legs), 0);
+    EXPECT_EQ(rt::send(dog, sel_owner), nullptr);
     EXPECT_TRUE(rt::send(dog, NSObject::sel_respondsToSelector, rt::selector("sound")));
     EXPECT_FALSE(rt::send(dog, NSObject::sel_respondsToSelector, rt::selector("bark")));
+}
+
+// A name has one signature in the whole process: a second declaration, or a
+// method written for another signature, stops the process naming both.
+TEST(RuntimeDeathTest, AnotherSignatureForANameStopsTheProcessNamingBoth)
+{
+    EXPECT_DEATH(rt::Sel<int()> { "sound" }, "\"sound\" is declared as std::string \\(\\) and again as int \\(\\)");
+    EXPECT_DEATH(rt::Sel<int(int, double)> { "add:to:" }, "\"add:to:\" is declared as int \\(int, int\\) and again as int \\(int, double\\)");
+
+    rt::IMP counting = rt::keep(new rt::TypedImplementation<int>([](rt::Object*, rt::SEL) { return 4; }));
+    EXPECT_DEATH(Dog::classObject()->addMethod(Animal::sel_sound, counting),
+        "cannot add \"sound\" of Dog: the selector is declared as std::string \\(\\) but the implementation is int \\(\\)");
+    EXPECT_DEATH(Dog::classObject()->replaceMethod(Animal::sel_sound, counting),
+        "cannot replace \"sound\" of Dog: the selector is declared as std::string \\(\\) but the implementation is int \\(\\)");
+
+    // A method added under a name no typed selector has declared yet gives
+    // the name its signature.
+    rt::Class* cls = rt::defineClass("Tortoise", Animal::classObject());
+    EXPECT_TRUE(cls->addMethod(rt::selector("legCount"), counting));
+    EXPECT_DEATH(rt::Sel<double()> { "legCount" }, "\"legCount\" is declared as int \\(\\) and again as double \\(\\)");
+    static const rt::Sel<int()> sel_legCount { "legCount" };
+    EXPECT_EQ(rt::send(rt::createObject(cls), sel_legCount), 4);
 }
 
 TEST(Runtime, ClassMethodsLiveOnTheMetaclass)
@@ -111,6 +140,39 @@ TEST(Runtime, WeakReferencesAndAssociatedValues)
     }
     EXPECT_EQ(weak.lock(), nullptr);
     EXPECT_EQ(value->retainCount(), 1);
+}
+
+// A background thread locking weak references while this thread drops the
+// last shares: each lock answers the live object or null, and never reads an
+// object that is being freed (the sanitizer build checks the latter).
+TEST(Runtime, WeakLockRacesTheLastReleaseSafely)
+{
+    constexpr int rounds = 100000;
+    std::vector<rt::Ref<Animal>> animals;
+    std::vector<rt::Weak<Animal>> weaks;
+    for (int round = 0; round < rounds; ++round) {
+        animals.push_back(create<Animal>());
+        animals.back()->m_bias = 7;
+        weaks.emplace_back(animals.back());
+    }
+    std::atomic<int> locking { -1 };
+    std::atomic<int> wrong { 0 };
+    std::thread locker([&] {
+        for (int round = 0; round < rounds; ++round) {
+            locking.store(round, std::memory_order_release);
+            while (auto locked = weaks[round].lock()) {
+                if (locked->m_bias != 7)
+                    wrong.fetch_add(1);
+            }
+        }
+    });
+    for (int round = 0; round < rounds; ++round) {
+        while (locking.load(std::memory_order_acquire) < round) { }
+        animals[round] = nullptr;
+    }
+    locker.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_TRUE(std::all_of(weaks.begin(), weaks.end(), [](const auto& weak) { return !weak.lock(); }));
 }
 
 }

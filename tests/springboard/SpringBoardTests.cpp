@@ -65,7 +65,7 @@ TEST_F(SpringBoardTest, AnswersTheQueriesOfItsPrivateInterfacesByName)
     EXPECT_EQ(rt::send(application.get(), UIApplication::sel_activeInterfaceOrientation), 1);
     EXPECT_TRUE(rt::send(application.get(), SpringBoard::sel_isShowingHomescreen));
     EXPECT_EQ(rt::send(application.get(), SpringBoard::sel__accessibilityFrontMostApplication), nullptr);
-    auto manager = rt::send(rt::getClass("SBLockScreenManager"), SBLockScreenManager::sel_sharedInstance);
+    auto manager = rt::send(rt::getClass("SBLockScreenManager"), NSObject::sel_sharedInstance);
     EXPECT_FALSE(rt::send(manager.get(), SBLockScreenManager::sel_isUILocked));
     EXPECT_EQ(s_springBoard->statusBarWindow()->isa(), SBRootSceneWindow::classObject());
     // Booting showed the home screen: its controller appeared, through the runtime.

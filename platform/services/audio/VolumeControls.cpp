@@ -25,7 +25,7 @@ float SBVolumeControl::effectiveVolume() const
 
 RT_DEFINE_CLASS(SBUIController, NSObject)
 {
-    rt::addMethod(meta, SBLockScreenManager::sel_sharedInstance, [](rt::Object*, rt::SEL) {
+    rt::addMethod(meta, NSObject::sel_sharedInstance, [](rt::Object*, rt::SEL) {
         return rt::Ref<rt::Object>(SBUIController::sharedInstance());
     });
     rt::addMethod(cls, sel_valueForKey, &SBUIController::valueForKey);

@@ -8,7 +8,7 @@
 
 RT_DEFINE_CLASS(BCBatteryDeviceController, NSObject)
 {
-    rt::addMethod(meta, BluetoothManager::sel_sharedInstance, [](rt::Object*, rt::SEL) {
+    rt::addMethod(meta, NSObject::sel_sharedInstance, [](rt::Object*, rt::SEL) {
         return rt::Ref<rt::Object>(BCBatteryDeviceController::sharedInstance());
     });
     rt::addMethod(cls, sel__sortedDevices, &BCBatteryDeviceController::sortedDevices);

@@ -30,7 +30,6 @@ private:
 class BluetoothManager : public NSObject {
     RT_DECLARE_CLASS(BluetoothManager)
 public:
-    static inline const rt::Sel<rt::Ref<rt::Object>()> sel_sharedInstance { "sharedInstance" };
     static inline const rt::Sel<std::vector<rt::Ref<BluetoothDevice>>()> sel_pairedDevices { "pairedDevices" };
 
     static BluetoothManager* sharedInstance();

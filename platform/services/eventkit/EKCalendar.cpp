@@ -6,7 +6,7 @@
 
 RT_DEFINE_CLASS(EKCalendar, NSObject)
 {
-    rt::addMethod(cls, sel_title, &EKCalendar::title);
+    rt::addMethod(cls, sel_title, [](rt::Object* self, rt::SEL) { return std::optional<std::string>(static_cast<EKCalendar*>(self)->title()); });
     rt::addMethod(cls, sel_allowsContentModifications, &EKCalendar::allowsContentModifications);
     rt::addMethod(cls, sel_uiColor, &EKCalendar::uiColor);
 }

@@ -4,6 +4,7 @@
 
 #include "platform/runtime/NSObject.h"
 
+#include <optional>
 #include <string>
 
 class UIColor;
@@ -11,7 +12,8 @@ class UIColor;
 class EKCalendar : public NSObject {
     RT_DECLARE_CLASS(EKCalendar)
 public:
-    static inline const rt::Sel<std::string()> sel_title { "title" };
+    // Optional like every "title" of the system; always set here.
+    static inline const rt::Sel<std::optional<std::string>()> sel_title { "title" };
     static inline const rt::Sel<bool()> sel_allowsContentModifications { "allowsContentModifications" };
     static inline const rt::Sel<rt::Ref<UIColor>()> sel_uiColor { "uiColor" };
 

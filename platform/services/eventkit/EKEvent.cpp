@@ -4,7 +4,7 @@
 
 RT_DEFINE_CLASS(EKEvent, NSObject)
 {
-    rt::addMethod(cls, sel_title, &EKEvent::title);
+    rt::addMethod(cls, sel_title, [](rt::Object* self, rt::SEL) { return std::optional<std::string>(static_cast<EKEvent*>(self)->title()); });
     rt::addMethod(cls, sel_startDate, &EKEvent::startDate);
     rt::addMethod(cls, sel_endDate, &EKEvent::endDate);
     rt::addMethod(cls, sel_isAllDay, &EKEvent::isAllDay);

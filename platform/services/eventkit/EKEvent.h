@@ -6,12 +6,14 @@
 #include "platform/runtime/NSObject.h"
 #include "platform/services/eventkit/EKCalendar.h"
 
+#include <optional>
 #include <string>
 
 class EKEvent : public NSObject {
     RT_DECLARE_CLASS(EKEvent)
 public:
-    static inline const rt::Sel<std::string()> sel_title { "title" };
+    // Optional like every "title" of the system; always set here.
+    static inline const rt::Sel<std::optional<std::string>()> sel_title { "title" };
     static inline const rt::Sel<double()> sel_startDate { "startDate" };
     static inline const rt::Sel<double()> sel_endDate { "endDate" };
     static inline const rt::Sel<bool()> sel_isAllDay { "isAllDay" };

@@ -4,7 +4,7 @@
 
 RT_DEFINE_CLASS(EKReminder, NSObject)
 {
-    rt::addMethod(cls, sel_title, &EKReminder::title);
+    rt::addMethod(cls, sel_title, [](rt::Object* self, rt::SEL) { return std::optional<std::string>(static_cast<EKReminder*>(self)->title()); });
     rt::addMethod(cls, sel_dueDate, &EKReminder::dueDate);
     rt::addMethod(cls, sel_isCompleted, &EKReminder::isCompleted);
     rt::addMethod(cls, sel_setCompleted, &EKReminder::setCompleted);

@@ -13,7 +13,8 @@
 class EKReminder : public NSObject {
     RT_DECLARE_CLASS(EKReminder)
 public:
-    static inline const rt::Sel<std::string()> sel_title { "title" };
+    // Optional like every "title" of the system; always set here.
+    static inline const rt::Sel<std::optional<std::string>()> sel_title { "title" };
     static inline const rt::Sel<std::optional<double>()> sel_dueDate { "dueDate" };
     static inline const rt::Sel<bool()> sel_isCompleted { "isCompleted" };
     static inline const rt::Sel<void(bool)> sel_setCompleted { "setCompleted:" };

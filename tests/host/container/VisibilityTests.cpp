@@ -69,7 +69,7 @@ class FakeLockScreenManager : public NSObject {
 };
 RT_DEFINE_CLASS_NAMED(FakeLockScreenManager, "SBLockScreenManager", NSObject::classObject())
 {
-    rt::addMethod(meta, rt::Sel<rt::Ref<rt::Object>()> { "sharedInstance" }, [](rt::Object*, rt::SEL) {
+    rt::addMethod(meta, NSObject::sel_sharedInstance, [](rt::Object*, rt::SEL) {
         static rt::Ref<FakeLockScreenManager> shared = rt::make<FakeLockScreenManager>();
         return rt::Ref<rt::Object>(shared.get());
     });
