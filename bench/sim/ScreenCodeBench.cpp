@@ -50,22 +50,8 @@ std::size_t codeScreen(const std::vector<std::uint32_t>& pixels, std::vector<std
     std::size_t used = 0;
     for (int ty = 0; ty < height; ty += size) {
         for (int tx = 0; tx < width; tx += size) {
-            int w = std::min(size, width - tx), h = std::min(size, height - ty);
-            tile.resize(std::size_t(w) * h);
-            for (int y = ty; y < ty + h; ++y)
-                std::memcpy(&tile[std::size_t(y - ty) * w], &pixels[std::size_t(y) * width + tx], std::size_t(w) * 4);
-            std::size_t room = sim::tilecode::tileHeaderWords + sim::tilecode::maximumCodeWords(tile.size());
-            if (payload.size() < used + room)
-                payload.resize(used + room);
-            std::uint32_t* header = &payload[used];
-            std::size_t words = sim::tilecode::encode(tile.data(), tile.size(), header + sim::tilecode::tileHeaderWords,
-                [](std::uint32_t p) { return (p >> 16 & 0xff) | (p & 0xff00) | (p & 0xff) << 16 | 0xff000000u; });
-            header[0] = tx;
-            header[1] = ty;
-            header[2] = w;
-            header[3] = h;
-            header[4] = std::uint32_t(words * 4);
-            used += sim::tilecode::tileHeaderWords + words;
+            used = sim::tilecode::appendTile(payload, used, &pixels[std::size_t(ty) * width + tx], width, tx, ty,
+                std::min(size, width - tx), std::min(size, height - ty), tile, sim::tilecode::rgbaFromOpaqueARGB);
         }
     }
     return used;

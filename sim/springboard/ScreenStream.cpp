@@ -117,26 +117,10 @@ void sendFrame()
                 differs = std::memcmp(pixels + std::size_t(y) * stride + tx, &s.previous[std::size_t(y) * width + tx], std::size_t(w) * 4) != 0;
             if (!differs)
                 continue;
-            s.tile.resize(std::size_t(w) * h);
-            for (int y = ty; y < ty + h; ++y) {
-                const std::uint32_t* row = pixels + std::size_t(y) * stride + tx;
-                std::memcpy(&s.previous[std::size_t(y) * width + tx], row, std::size_t(w) * 4);
-                std::memcpy(&s.tile[std::size_t(y - ty) * w], row, std::size_t(w) * 4);
-            }
-            const std::size_t room = tilecode::tileHeaderWords + tilecode::maximumCodeWords(s.tile.size());
-            if (s.payload.size() < used + room)
-                s.payload.resize(std::max(used + room, s.payload.size() * 2));
-            std::uint32_t* header = &s.payload[used];
-            // Premultiplied ARGB words of an opaque screen: the colour as it
-            // stands, as RGBA bytes.
-            std::size_t words = tilecode::encode(s.tile.data(), s.tile.size(), header + tilecode::tileHeaderWords,
-                [](std::uint32_t p) { return (p >> 16 & 0xff) | (p & 0xff00) | (p & 0xff) << 16 | 0xff000000u; });
-            header[0] = std::uint32_t(tx);
-            header[1] = std::uint32_t(ty);
-            header[2] = std::uint32_t(w);
-            header[3] = std::uint32_t(h);
-            header[4] = std::uint32_t(words * 4);
-            used += tilecode::tileHeaderWords + words;
+            for (int y = ty; y < ty + h; ++y)
+                std::memcpy(&s.previous[std::size_t(y) * width + tx], pixels + std::size_t(y) * stride + tx, std::size_t(w) * 4);
+            used = tilecode::appendTile(s.payload, used, pixels + std::size_t(ty) * stride + tx, stride, tx, ty, w, h, s.tile,
+                tilecode::rgbaFromOpaqueARGB);
             ++tiles;
         }
     }

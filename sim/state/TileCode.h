@@ -15,6 +15,7 @@
 // A tile on the wire (a frame's payload, a page's update) is five words,
 // x, y, width, height and the code's length in bytes, then the code.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -35,6 +36,21 @@ constexpr std::size_t maximumCodeWords(std::size_t count) { return count + 2; }
 // as they are given, so it must map distinct pixels to distinct words.
 template<typename Convert>
 std::size_t encode(const std::uint32_t* pixels, std::size_t count, std::uint32_t* out, Convert convert);
+
+// Appends a tile's wire form to `payload` at word `used` (growing it as
+// needed, never shrinking it): the w x h pixels at `origin`, whose rows are
+// `stride` words apart, at (x, y). `scratch` holds the tile's pixels while
+// they are coded. Answers the new `used`.
+template<typename Convert>
+std::size_t appendTile(std::vector<std::uint32_t>& payload, std::size_t used, const std::uint32_t* origin, std::size_t stride,
+    int x, int y, int w, int h, std::vector<std::uint32_t>& scratch, Convert convert);
+
+// A pixel of an opaque screen drawn as premultiplied ARGB words, as the
+// code's RGBA word.
+constexpr std::uint32_t rgbaFromOpaqueARGB(std::uint32_t p)
+{
+    return (p >> 16 & 0xff) | (p & 0xff00) | (p & 0xff) << 16 | 0xff000000u;
+}
 
 // Decodes a code into exactly `count` pixels; false, with `pixels` in an
 // unspecified state, when the code is malformed or covers another count.
@@ -96,6 +112,26 @@ std::size_t encode(const std::uint32_t* pixels, std::size_t count, std::uint32_t
     }
     literals(literalStart, count);
     return std::size_t(out - start);
+}
+
+template<typename Convert>
+std::size_t appendTile(std::vector<std::uint32_t>& payload, std::size_t used, const std::uint32_t* origin, std::size_t stride,
+    int x, int y, int w, int h, std::vector<std::uint32_t>& scratch, Convert convert)
+{
+    scratch.resize(std::size_t(w) * h);
+    for (int row = 0; row < h; ++row)
+        std::memcpy(&scratch[std::size_t(row) * w], origin + std::size_t(row) * stride, std::size_t(w) * 4);
+    const std::size_t room = tileHeaderWords + maximumCodeWords(scratch.size());
+    if (payload.size() < used + room)
+        payload.resize(std::max(used + room, payload.size() * 2));
+    std::uint32_t* header = &payload[used];
+    std::size_t words = encode(scratch.data(), scratch.size(), header + tileHeaderWords, convert);
+    header[0] = std::uint32_t(x);
+    header[1] = std::uint32_t(y);
+    header[2] = std::uint32_t(w);
+    header[3] = std::uint32_t(h);
+    header[4] = std::uint32_t(words * 4);
+    return used + tileHeaderWords + words;
 }
 
 }
