@@ -29,8 +29,13 @@ constexpr auto watchInterval = std::chrono::milliseconds(200);
 // after a pause that doubles each time, up to the longest pause.
 constexpr auto quickExit = std::chrono::seconds(5);
 constexpr double longestPauseSeconds = 8;
-// The largest message SpringBoard may stream: a whole screen of the largest size.
-constexpr std::size_t maximumMessageBytes = std::size_t(16384) * 16384 * 4;
+// The largest message SpringBoard may stream: a whole screen of the largest
+// size that repeats nowhere, each tile's header and stretch heads included.
+constexpr std::size_t maximumMessageBytes = std::size_t(16384) * 16384 * 4 + std::size_t(16384 / 64) * (16384 / 64) * 7 * 4;
+// Numbered touches: how many pages' counts are kept, and how long a touch
+// waits for the earlier ones of its page.
+constexpr std::size_t maximumTouchingPages = 16;
+constexpr auto touchTurnWait = std::chrono::seconds(1);
 
 double wallClock()
 {
@@ -87,6 +92,7 @@ void LiveDevice::stop()
     if (m_stopping.exchange(true))
         return;
     m_wake.notify_all();
+    m_touchTaken.notify_all();
     if (m_watcher.joinable())
         m_watcher.join();
     {
@@ -288,13 +294,27 @@ CommandResult LiveDevice::run(const std::string& lines)
     return result;
 }
 
-bool LiveDevice::touch(const std::string& phase, double x, double y, std::string& error)
+bool LiveDevice::touch(const TouchRequest& touch, std::string& error)
 {
-    std::lock_guard lock(m_mutex);
+    std::unique_lock lock(m_mutex);
+    if (touch.turn) {
+        // A page that goes away leaves its count behind: keep the latest few.
+        if (m_touchTurns.size() > maximumTouchingPages && !m_touchTurns.contains(touch.turn->page))
+            m_touchTurns.erase(m_touchTurns.begin());
+        // Earlier touches of the page go first; one that never comes holds
+        // the others up for a second at most.
+        m_touchTaken.wait_for(lock, touchTurnWait, [&] {
+            auto last = m_touchTurns.find(touch.turn->page);
+            return touch.turn->number <= (last == m_touchTurns.end() ? 0 : last->second) + 1 || m_stopping;
+        });
+        std::uint64_t& last = m_touchTurns[touch.turn->page];
+        last = std::max(last, touch.turn->number);
+        m_touchTaken.notify_all();
+    }
     json response;
-    if (!m_springBoard.request({ { "cmd", "touch" }, { "phase", phase }, { "x", x }, { "y", y } }, response, error))
+    if (!m_springBoard.request({ { "cmd", "touch" }, { "phase", touch.phase }, { "x", touch.x }, { "y", touch.y } }, response, error))
         return false;
-    m_recorder.action("touch " + phase + " " + formatNumber(x) + " " + formatNumber(y));
+    m_recorder.action("touch " + touch.phase + " " + formatNumber(touch.x) + " " + formatNumber(touch.y));
     return true;
 }
 

@@ -14,6 +14,7 @@
 
 #include "sim/live/EventLog.h"
 #include "sim/live/LiveOptions.h"
+#include "sim/live/PageRequests.h"
 #include "sim/live/Recorder.h"
 #include "sim/live/ScreenMirror.h"
 #include "sim/supervisor/ScenarioContext.h"
@@ -21,6 +22,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -51,8 +53,9 @@ public:
 
     // Runs scenario lines as `script` would on a running device.
     CommandResult run(const std::string& lines);
-    // One touch phase ("down", "move", "up") at a screen point.
-    bool touch(const std::string& phase, double x, double y, std::string& error);
+    // One touch phase ("down", "move", "up") at a screen point. A numbered
+    // touch waits, a second at most, for the earlier numbers of its page.
+    bool touch(const TouchRequest&, std::string& error);
     bool state(nlohmann::json& state, std::string& error);
     // A PNG of the screen as SpringBoard draws it.
     bool snapshot(std::string& png, std::string& error);
@@ -82,6 +85,10 @@ private:
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
+    // The last numbered touch taken from each page, and a wake-up for the
+    // touches waiting their turn.
+    std::map<std::string, std::uint64_t> m_touchTurns;
+    std::condition_variable m_touchTaken;
     std::atomic<bool> m_stopping { false };
     std::thread m_watcher;
     std::vector<std::thread> m_readers;

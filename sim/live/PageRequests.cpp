@@ -2,6 +2,8 @@
 
 #include "sim/scenario/Numbers.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 
 using nlohmann::json;
@@ -9,6 +11,8 @@ using nlohmann::json;
 namespace sim {
 
 namespace {
+
+constexpr std::size_t maximumPageName = 64;
 
 // The body of a POST as a JSON object.
 std::optional<RequestRefusal> jsonBody(const std::string& text, json& body)
@@ -77,6 +81,17 @@ std::optional<RequestRefusal> parseTouchRequest(const std::string& text, double 
     };
     if (!coordinate("x", width, touch.x) || !coordinate("y", height, touch.y))
         return RequestRefusal { 400, "x and y must be numbers within the screen (" + formatNumber(width) + " by " + formatNumber(height) + " points)" };
+    touch.turn.reset();
+    if (body.contains("page") || body.contains("turn")) {
+        const json page = body.value("page", json());
+        const json turn = body.value("turn", json());
+        const std::string name = page.is_string() ? page.get<std::string>() : std::string();
+        auto isNameCharacter = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_'; };
+        bool nameValid = !name.empty() && name.size() <= maximumPageName && std::all_of(name.begin(), name.end(), isNameCharacter);
+        if (!nameValid || !turn.is_number_unsigned() || turn.get<std::uint64_t>() == 0)
+            return RequestRefusal { 400, "page (up to " + std::to_string(maximumPageName) + " letters, digits, - or _) and turn (a whole number from 1) go together" };
+        touch.turn = TouchTurn { name, turn.get<std::uint64_t>() };
+    }
     return std::nullopt;
 }
 

@@ -30,10 +30,18 @@ std::optional<RequestRefusal> parseCommandRequest(const std::string& body, std::
 
 // POST /api/touch {"phase":"down|move|up","x":X,"y":Y}, within a screen of
 // that many points.
+// A page may number its touches ("page" names the page, "turn" counts from
+// 1) and send each without waiting for the one before: the device then takes
+// them in that order, whatever order they arrive in.
+struct TouchTurn {
+    std::string page;
+    std::uint64_t number { 0 };
+};
 struct TouchRequest {
     std::string phase;
     double x { 0 };
     double y { 0 };
+    std::optional<TouchTurn> turn;
 };
 std::optional<RequestRefusal> parseTouchRequest(const std::string& body, double width, double height, TouchRequest&);
 

@@ -203,7 +203,7 @@ void WebServer::route()
         if (auto refusal = parseTouchRequest(req.body, c.width, c.height, touch))
             return refuse(res, *refusal);
         std::string error;
-        if (!m_device.touch(touch.phase, touch.x, touch.y, error))
+        if (!m_device.touch(touch, error))
             return fail(res, 503, error);
         reply(res, 200, { { "ok", true } });
     });

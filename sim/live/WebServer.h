@@ -11,7 +11,8 @@
 //   GET  /api/log?after=N        log entries after N, waiting for one a while
 //   GET  /api/snapshot.png       a PNG of the screen
 //   POST /api/command {"lines":"..."}    scenario lines, run as `script` runs them
-//   POST /api/touch {"phase":"down|move|up","x":X,"y":Y}
+//   POST /api/touch {"phase":"down|move|up","x":X,"y":Y[,"page":NAME,"turn":N]}
+//                                numbered touches are taken in order (PageRequests.h)
 //   POST /api/record {"action":"start|stop"}   stop answers {"scenario":"..."}
 //
 // Answers are JSON ({"ok":true,...} or {"ok":false,"error":...} with a 4xx or

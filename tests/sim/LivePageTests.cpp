@@ -70,8 +70,18 @@ TEST(LivePage, RequestsAreCheckedBeforeTheDeviceSeesThem)
     EXPECT_FALSE(sim::parseTouchRequest(R"({"phase":"move","x":390,"y":0.5})", 390, 844, touch));
     EXPECT_EQ(touch.phase, "move");
     EXPECT_EQ(touch.x, 390);
+    EXPECT_FALSE(touch.turn);
+    EXPECT_FALSE(sim::parseTouchRequest(R"({"phase":"up","x":1,"y":2,"page":"page-a1_B","turn":3})", 390, 844, touch));
+    ASSERT_TRUE(touch.turn);
+    EXPECT_EQ(touch.turn->page, "page-a1_B");
+    EXPECT_EQ(touch.turn->number, 3u);
+    // A page name is a short word, and the turn a count from 1; neither comes alone.
     for (const char* body : { R"({"phase":"down","x":391,"y":1})", R"({"phase":"down","x":-1,"y":1})", R"({"phase":"down","x":"1","y":1})",
-             R"({"phase":"hover","x":1,"y":1})", "[1]", "{" }) {
+             R"({"phase":"hover","x":1,"y":1})", "[1]", "{", R"({"phase":"down","x":1,"y":1,"page":"a"})",
+             R"({"phase":"down","x":1,"y":1,"turn":1})", R"({"phase":"down","x":1,"y":1,"page":"a","turn":0})",
+             R"({"phase":"down","x":1,"y":1,"page":"a","turn":-1})", R"({"phase":"down","x":1,"y":1,"page":"a","turn":1.5})",
+             R"({"phase":"down","x":1,"y":1,"page":"","turn":1})", R"({"phase":"down","x":1,"y":1,"page":"a b","turn":1})",
+             R"({"phase":"down","x":1,"y":1,"page":7,"turn":1})" }) {
         auto refusal = sim::parseTouchRequest(body, 390, 844, touch);
         ASSERT_TRUE(refusal) << body;
         EXPECT_EQ(refusal->status, 400) << body;
