@@ -39,22 +39,8 @@ int wholePercent(double percent)
 
 }
 
-using Self = TavrinBluetoothBatteryModuleViewController;
-
 RT_DEFINE_CLASS(TavrinBluetoothBatteryModuleViewController, TavrinContentModule)
 {
-    rt::addMethod(cls, NSObject::sel_init, &Self::init);
-    rt::addMethod(cls, sel_significantDeviceBatteryUpdate, &Self::significantDeviceBatteryUpdate);
-    rt::addMethod(cls, sel_presentPillForDeviceImage_percent_lowPower, &Self::presentPillForDeviceImage);
-    rt::addMethod(cls, sel_resignNotification, &Self::resignNotification);
-    rt::addMethod(cls, TavrinContentModule::sel_setDarkModeEnabled, &Self::setDarkModeEnabled);
-    rt::addMethod(cls, UIViewController::sel_viewWillLayoutSubviews, &Self::viewWillLayoutSubviews);
-    rt::addMethod(cls, TavrinContentModule::sel_hasExpandableContent, &Self::hasExpandableContent);
-    rt::addMethod(cls, TavrinContentModule::sel_userSelectable, &Self::userSelectable);
-    rt::addMethod(cls, TavrinContentModule::sel_didBecomeActive, &Self::didBecomeActive);
-    rt::addMethod(cls, TavrinContentModule::sel_didResignActive, &Self::didResignActive);
-    rt::addMethod(cls, UIViewController::sel_viewWillAppear, &Self::viewWillAppear);
-    rt::addMethod(cls, TavrinPillContainer::sel_canShowWhileLocked, &Self::canShowWhileLocked);
 }
 
 TavrinBluetoothBatteryModuleViewController::TavrinBluetoothBatteryModuleViewController() = default;
@@ -156,6 +142,20 @@ void TavrinBluetoothBatteryModuleViewController::layOut()
     rt::send(static_cast<UIView*>(m_imageView.get()), UIView::sel_setFrame, CGRectMake(margin, 5, height - 10, height - 10));
     rt::send(m_progressView.get(), UIView::sel_setFrame, CGRectMake(margin + (height - 10) + 3, 5, barWidth, height - 10));
     rt::send(static_cast<UIView*>(m_percentLabel.get()), UIView::sel_setFrame, CGRectMake(width - label.width - margin, height / 2 - label.height / 2, label.width, label.height));
+}
+
+bool TavrinBluetoothBatteryModuleViewController::userSelectable()
+{
+    return false;
+}
+
+void TavrinBluetoothBatteryModuleViewController::didBecomeActive() { }
+
+void TavrinBluetoothBatteryModuleViewController::didResignActive() { }
+
+bool TavrinBluetoothBatteryModuleViewController::canShowWhileLocked()
+{
+    return true;
 }
 
 // The bundle's principal class: hands the host this one pill view controller.

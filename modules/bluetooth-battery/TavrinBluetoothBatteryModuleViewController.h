@@ -6,6 +6,7 @@
 // worth a pill; each one holds the place for 5.0 s. Main thread only.
 
 #include "framework/TavrinContentModule.h"
+#include "framework/TavrinPillContainer.h"
 
 class NSNotification;
 class UIImage;
@@ -22,18 +23,16 @@ public:
     TavrinBluetoothBatteryModuleViewController();
     ~TavrinBluetoothBatteryModuleViewController() override;
 
-    rt::Object* init();
-    void significantDeviceBatteryUpdate(NSNotification*);
-    void presentPillForDeviceImage(UIImage* image, double percent, bool lowPower);
-    void resignNotification();
-    void setDarkModeEnabled(bool enabled);
-    void viewWillLayoutSubviews();
-    bool hasExpandableContent() const { return false; }
-    bool userSelectable() const { return false; }
-    void didBecomeActive() { }
-    void didResignActive() { }
-    void viewWillAppear(bool) { }
-    bool canShowWhileLocked() const { return true; }
+    RT_METHOD(NSObject::sel_init, init);
+    RT_METHOD(sel_significantDeviceBatteryUpdate, significantDeviceBatteryUpdate);
+    RT_METHOD(sel_presentPillForDeviceImage_percent_lowPower, presentPillForDeviceImage);
+    RT_METHOD(sel_resignNotification, resignNotification);
+    RT_METHOD(TavrinContentModule::sel_setDarkModeEnabled, setDarkModeEnabled);
+    RT_METHOD(UIViewController::sel_viewWillLayoutSubviews, viewWillLayoutSubviews);
+    RT_METHOD(TavrinContentModule::sel_userSelectable, userSelectable);
+    RT_METHOD(TavrinContentModule::sel_didBecomeActive, didBecomeActive);
+    RT_METHOD(TavrinContentModule::sel_didResignActive, didResignActive);
+    RT_METHOD(TavrinPillContainer::sel_canShowWhileLocked, canShowWhileLocked);
 
 private:
     void layOut();

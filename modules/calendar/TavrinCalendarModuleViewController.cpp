@@ -3,11 +3,10 @@
 #include "AgendaOutlook.h"
 #include "TavrinCalendarPlatterViewController.h"
 
+#include "framework/TavrinModule.h"
 #include "framework/TavrinPillContainer.h"
 
 #include <cstdio>
-
-using Self = TavrinCalendarModuleViewController;
 
 namespace {
 
@@ -19,15 +18,6 @@ constexpr double marginFraction = 1.0 / 3.0;
 
 RT_DEFINE_CLASS(TavrinCalendarModuleViewController, TavrinContentModule)
 {
-    rt::addMethod(cls, NSObject::sel_init, &Self::init);
-    rt::addMethod(cls, TavrinContentModule::sel_updatePillData, &Self::updatePillData);
-    rt::addMethod(cls, TavrinContentModule::sel_setDarkModeEnabled, &Self::setDarkModeEnabled);
-    rt::addMethod(cls, TavrinContentModule::sel_hasExpandableContent, &Self::hasExpandableContent);
-    rt::addMethod(cls, TavrinContentModule::sel_didBecomeActive, &Self::didBecomeActive);
-    rt::addMethod(cls, TavrinContentModule::sel_didResignActive, &Self::didResignActive);
-    rt::addMethod(cls, UIViewController::sel_viewWillLayoutSubviews, &Self::viewWillLayoutSubviews);
-    rt::addMethod(cls, UIViewController::sel_viewWillAppear, &Self::viewWillAppear);
-    rt::addMethod(cls, TavrinPillContainer::sel_canShowWhileLocked, &Self::canShowWhileLocked);
 }
 
 TavrinCalendarModuleViewController::TavrinCalendarModuleViewController() = default;
@@ -96,3 +86,20 @@ void TavrinCalendarModuleViewController::viewWillLayoutSubviews()
     CGSize title = m_titleLabel->frame().size;
     rt::send(static_cast<UIView*>(m_titleLabel.get()), UIView::sel_setFrame, CGRectMake(width - margin - title.width, height / 2 - title.height / 2, title.width, title.height));
 }
+
+bool TavrinCalendarModuleViewController::hasExpandableContent()
+{
+    return true;
+}
+
+void TavrinCalendarModuleViewController::didBecomeActive() { }
+
+void TavrinCalendarModuleViewController::didResignActive() { }
+
+bool TavrinCalendarModuleViewController::canShowWhileLocked()
+{
+    return true;
+}
+
+// The bundle's principal class: hands the host this one pill view controller.
+TAVRIN_MODULE_PRINCIPAL_CLASS(TavrinCalendarModule, TavrinCalendarModuleViewController);

@@ -42,19 +42,8 @@ rt::Ref<rt::Object> makeObjectOfClassNamed(const char* name)
 
 }
 
-using Self = TavrinConditionsModuleViewController;
-
 RT_DEFINE_CLASS(TavrinConditionsModuleViewController, TavrinContentModule)
 {
-    rt::addMethod(cls, NSObject::sel_init, &Self::init);
-    rt::addMethod(cls, TavrinContentModule::sel_updatePillData, &Self::updatePillData);
-    rt::addMethod(cls, sel_stringForConditonCode, &Self::stringForConditonCode);
-    rt::addMethod(cls, TavrinContentModule::sel_setDarkModeEnabled, &Self::setDarkModeEnabled);
-    rt::addMethod(cls, UIViewController::sel_viewWillLayoutSubviews, &Self::viewWillLayoutSubviews);
-    rt::addMethod(cls, UIViewController::sel_viewWillAppear, &Self::viewWillAppear);
-    rt::addMethod(cls, TavrinContentModule::sel_didBecomeActive, &Self::didBecomeActive);
-    rt::addMethod(cls, TavrinContentModule::sel_didResignActive, &Self::didResignActive);
-    rt::addMethod(cls, TavrinPillContainer::sel_canShowWhileLocked, &Self::canShowWhileLocked);
 }
 
 TavrinConditionsModuleViewController::TavrinConditionsModuleViewController() = default;
@@ -111,7 +100,7 @@ void TavrinConditionsModuleViewController::updatePillData()
     }
 }
 
-std::string TavrinConditionsModuleViewController::stringForConditonCode(int32_t code) const
+std::string TavrinConditionsModuleViewController::stringForConditonCode(int32_t code)
 {
     if (code < 0 || code >= static_cast<int32_t>(conditionTexts.size()))
         return unknownCondition;
@@ -131,6 +120,15 @@ void TavrinConditionsModuleViewController::viewWillLayoutSubviews()
     rt::send(label, UIView::sel_sizeToFit);
     double height = label->frame().size.height;
     rt::send(label, UIView::sel_setFrame, CGRectMake(sideMargin, frame.size.height / 2 - height / 2, frame.size.width - 2 * sideMargin, height));
+}
+
+void TavrinConditionsModuleViewController::didBecomeActive() { }
+
+void TavrinConditionsModuleViewController::didResignActive() { }
+
+bool TavrinConditionsModuleViewController::canShowWhileLocked()
+{
+    return true;
 }
 
 // The bundle's principal class: hands the host this one pill view controller.

@@ -9,6 +9,7 @@
 // the text it shows ("Unknown" when it never had one).
 
 #include "framework/TavrinContentModule.h"
+#include "framework/TavrinPillContainer.h"
 
 #include <cstdint>
 #include <string>
@@ -27,15 +28,14 @@ public:
     TavrinConditionsModuleViewController();
     ~TavrinConditionsModuleViewController() override;
 
-    rt::Object* init();
-    void updatePillData();
-    std::string stringForConditonCode(int32_t code) const;
-    void setDarkModeEnabled(bool enabled);
-    void viewWillLayoutSubviews();
-    void viewWillAppear(bool) { }
-    void didBecomeActive() { }
-    void didResignActive() { }
-    bool canShowWhileLocked() const { return true; }
+    RT_METHOD(NSObject::sel_init, init);
+    RT_METHOD(TavrinContentModule::sel_updatePillData, updatePillData);
+    RT_METHOD(sel_stringForConditonCode, stringForConditonCode);
+    RT_METHOD(TavrinContentModule::sel_setDarkModeEnabled, setDarkModeEnabled);
+    RT_METHOD(UIViewController::sel_viewWillLayoutSubviews, viewWillLayoutSubviews);
+    RT_METHOD(TavrinContentModule::sel_didBecomeActive, didBecomeActive);
+    RT_METHOD(TavrinContentModule::sel_didResignActive, didResignActive);
+    RT_METHOD(TavrinPillContainer::sel_canShowWhileLocked, canShowWhileLocked);
 
     rt::Object* city() const { return m_city.get(); }
 

@@ -2,6 +2,7 @@
 
 #include "TavrinDatePlatterViewController.h"
 
+#include "framework/TavrinModule.h"
 #include "framework/TavrinPillContainer.h"
 #include "framework/TavrinSettings.h"
 #include "platform/foundation/Clock.h"
@@ -27,15 +28,6 @@ constexpr const char* dayChangedNotification = "NSCalendarDayChangedNotification
 
 RT_DEFINE_CLASS(TavrinDateModuleViewController, TavrinContentModule)
 {
-    rt::addMethod(cls, NSObject::sel_init, &Self::init);
-    rt::addMethod(cls, sel_updateDate, &Self::updateDate);
-    rt::addMethod(cls, TavrinContentModule::sel_setDarkModeEnabled, &Self::setDarkModeEnabled);
-    rt::addMethod(cls, TavrinContentModule::sel_hasExpandableContent, &Self::hasExpandableContent);
-    rt::addMethod(cls, TavrinContentModule::sel_didBecomeActive, &Self::didBecomeActive);
-    rt::addMethod(cls, TavrinContentModule::sel_didResignActive, &Self::didResignActive);
-    rt::addMethod(cls, UIViewController::sel_viewWillLayoutSubviews, &Self::viewWillLayoutSubviews);
-    rt::addMethod(cls, UIViewController::sel_viewWillAppear, &Self::viewWillAppear);
-    rt::addMethod(cls, TavrinPillContainer::sel_canShowWhileLocked, &Self::canShowWhileLocked);
 }
 
 TavrinDateModuleViewController::TavrinDateModuleViewController() = default;
@@ -87,3 +79,20 @@ void TavrinDateModuleViewController::viewWillLayoutSubviews()
 {
     rt::send(static_cast<UIView*>(m_dateLabel.get()), UIView::sel_setFrame, view()->bounds());
 }
+
+bool TavrinDateModuleViewController::hasExpandableContent()
+{
+    return true;
+}
+
+void TavrinDateModuleViewController::didBecomeActive() { }
+
+void TavrinDateModuleViewController::didResignActive() { }
+
+bool TavrinDateModuleViewController::canShowWhileLocked()
+{
+    return true;
+}
+
+// The bundle's principal class: hands the host this one pill view controller.
+TAVRIN_MODULE_PRINCIPAL_CLASS(TavrinDateModule, TavrinDateModuleViewController);

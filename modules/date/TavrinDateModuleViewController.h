@@ -6,6 +6,7 @@
 // platter's design under this bundle's names.
 
 #include "framework/TavrinContentModule.h"
+#include "framework/TavrinPillContainer.h"
 
 class UILabel;
 
@@ -17,15 +18,14 @@ public:
     TavrinDateModuleViewController();
     ~TavrinDateModuleViewController() override;
 
-    rt::Object* init();
-    void updateDate();
-    void setDarkModeEnabled(bool enabled);
-    void viewWillLayoutSubviews();
-    void viewWillAppear(bool) { }
-    void didBecomeActive() { }
-    void didResignActive() { }
-    bool hasExpandableContent() const { return true; }
-    bool canShowWhileLocked() const { return true; }
+    RT_METHOD(NSObject::sel_init, init);
+    RT_METHOD(sel_updateDate, updateDate);
+    RT_METHOD(TavrinContentModule::sel_setDarkModeEnabled, setDarkModeEnabled);
+    RT_METHOD(UIViewController::sel_viewWillLayoutSubviews, viewWillLayoutSubviews);
+    RT_METHOD(TavrinContentModule::sel_didBecomeActive, didBecomeActive);
+    RT_METHOD(TavrinContentModule::sel_didResignActive, didResignActive);
+    RT_METHOD(TavrinContentModule::sel_hasExpandableContent, hasExpandableContent);
+    RT_METHOD(TavrinPillContainer::sel_canShowWhileLocked, canShowWhileLocked);
 
     UILabel* dateLabel() const { return m_dateLabel.get(); }
 

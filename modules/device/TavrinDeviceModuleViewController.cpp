@@ -55,22 +55,8 @@ rt::Ref<UIImage> imageForAddress(const std::string& address)
 
 }
 
-using Self = TavrinDeviceModuleViewController;
-
 RT_DEFINE_CLASS(TavrinDeviceModuleViewController, TavrinContentModule)
 {
-    rt::addMethod(cls, NSObject::sel_init, &Self::init);
-    rt::addMethod(cls, TavrinContentModule::sel_updatePillData, &Self::updatePillData);
-    rt::addMethod(cls, sel_presentPillForDeviceImage_andState, &Self::presentPillForDeviceImage);
-    rt::addMethod(cls, sel_resignNotification, &Self::resignNotification);
-    rt::addMethod(cls, TavrinContentModule::sel_setDarkModeEnabled, &Self::setDarkModeEnabled);
-    rt::addMethod(cls, UIViewController::sel_viewWillLayoutSubviews, &Self::viewWillLayoutSubviews);
-    rt::addMethod(cls, TavrinContentModule::sel_hasExpandableContent, &Self::hasExpandableContent);
-    rt::addMethod(cls, TavrinContentModule::sel_userSelectable, &Self::userSelectable);
-    rt::addMethod(cls, TavrinContentModule::sel_didBecomeActive, &Self::didBecomeActive);
-    rt::addMethod(cls, TavrinContentModule::sel_didResignActive, &Self::didResignActive);
-    rt::addMethod(cls, UIViewController::sel_viewWillAppear, &Self::viewWillAppear);
-    rt::addMethod(cls, TavrinPillContainer::sel_canShowWhileLocked, &Self::canShowWhileLocked);
 }
 
 TavrinDeviceModuleViewController::TavrinDeviceModuleViewController() = default;
@@ -165,6 +151,20 @@ void TavrinDeviceModuleViewController::viewWillLayoutSubviews()
     rt::send(m_stateLabel.get(), UILabel::sel_setMarqueeRunning, true);
     double labelHeight = m_stateLabel->frame().size.height;
     rt::send(static_cast<UIView*>(m_stateLabel.get()), UIView::sel_setFrame, CGRectMake(height + 2, height / 2 - labelHeight / 2, width - height - 4, labelHeight));
+}
+
+bool TavrinDeviceModuleViewController::userSelectable()
+{
+    return false;
+}
+
+void TavrinDeviceModuleViewController::didBecomeActive() { }
+
+void TavrinDeviceModuleViewController::didResignActive() { }
+
+bool TavrinDeviceModuleViewController::canShowWhileLocked()
+{
+    return true;
 }
 
 // The bundle's principal class: hands the host this one pill view controller.

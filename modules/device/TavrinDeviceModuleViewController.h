@@ -6,6 +6,7 @@
 // The pill holds the place for 5.0 s after the latest change. Main thread.
 
 #include "framework/TavrinContentModule.h"
+#include "framework/TavrinPillContainer.h"
 
 #include <string>
 #include <vector>
@@ -23,18 +24,16 @@ public:
     TavrinDeviceModuleViewController();
     ~TavrinDeviceModuleViewController() override;
 
-    rt::Object* init();
-    void updatePillData();
-    void presentPillForDeviceImage(UIImage* image, std::string state);
-    void resignNotification();
-    void setDarkModeEnabled(bool enabled);
-    void viewWillLayoutSubviews();
-    bool hasExpandableContent() const { return false; }
-    bool userSelectable() const { return false; }
-    void didBecomeActive() { }
-    void didResignActive() { }
-    void viewWillAppear(bool) { }
-    bool canShowWhileLocked() const { return true; }
+    RT_METHOD(NSObject::sel_init, init);
+    RT_METHOD(TavrinContentModule::sel_updatePillData, updatePillData);
+    RT_METHOD(sel_presentPillForDeviceImage_andState, presentPillForDeviceImage);
+    RT_METHOD(sel_resignNotification, resignNotification);
+    RT_METHOD(TavrinContentModule::sel_setDarkModeEnabled, setDarkModeEnabled);
+    RT_METHOD(UIViewController::sel_viewWillLayoutSubviews, viewWillLayoutSubviews);
+    RT_METHOD(TavrinContentModule::sel_userSelectable, userSelectable);
+    RT_METHOD(TavrinContentModule::sel_didBecomeActive, didBecomeActive);
+    RT_METHOD(TavrinContentModule::sel_didResignActive, didResignActive);
+    RT_METHOD(TavrinPillContainer::sel_canShowWhileLocked, canShowWhileLocked);
 
 private:
     rt::Ref<UIImageView> m_imageView;

@@ -53,16 +53,8 @@ void placeLabel(UILabel* label, CGRect frame)
 
 }
 
-using Self = TavrinNetworkModuleViewController;
-
 RT_DEFINE_CLASS(TavrinNetworkModuleViewController, TavrinContentModule)
 {
-    rt::addMethod(cls, NSObject::sel_init, &Self::init);
-    rt::addMethod(cls, UIViewController::sel_viewWillLayoutSubviews, &Self::viewWillLayoutSubviews);
-    rt::addMethod(cls, sel_checkNetworkSpeed, &Self::checkNetworkSpeed);
-    rt::addMethod(cls, TavrinContentModule::sel_setDarkModeEnabled, &Self::setDarkModeEnabled);
-    rt::addMethod(cls, UIViewController::sel_viewWillAppear, &Self::viewWillAppear);
-    rt::addMethod(cls, TavrinPillContainer::sel_canShowWhileLocked, &Self::canShowWhileLocked);
 }
 
 TavrinNetworkModuleViewController::TavrinNetworkModuleViewController() = default;
@@ -121,6 +113,11 @@ void TavrinNetworkModuleViewController::setDarkModeEnabled(bool enabled)
     UIColor* colour = enabled ? UIColor::whiteColor() : UIColor::blackColor();
     m_downloadLabel->setTextColor(colour);
     m_uploadLabel->setTextColor(colour);
+}
+
+bool TavrinNetworkModuleViewController::canShowWhileLocked()
+{
+    return true;
 }
 
 // The bundle's principal class: hands the host this one pill view controller.

@@ -6,6 +6,7 @@
 // and runs for the life of the process, shown or not. Main thread only.
 
 #include "framework/TavrinContentModule.h"
+#include "framework/TavrinPillContainer.h"
 
 class UIImageView;
 class UILabel;
@@ -18,12 +19,11 @@ public:
     TavrinNetworkModuleViewController();
     ~TavrinNetworkModuleViewController() override;
 
-    rt::Object* init();
-    void viewWillLayoutSubviews();
-    void checkNetworkSpeed();
-    void setDarkModeEnabled(bool enabled);
-    void viewWillAppear(bool) { }
-    bool canShowWhileLocked() const { return true; }
+    RT_METHOD(NSObject::sel_init, init);
+    RT_METHOD(UIViewController::sel_viewWillLayoutSubviews, viewWillLayoutSubviews);
+    RT_METHOD(sel_checkNetworkSpeed, checkNetworkSpeed);
+    RT_METHOD(TavrinContentModule::sel_setDarkModeEnabled, setDarkModeEnabled);
+    RT_METHOD(TavrinPillContainer::sel_canShowWhileLocked, canShowWhileLocked);
 
 private:
     rt::Ref<UIImageView> m_downloadImageView;

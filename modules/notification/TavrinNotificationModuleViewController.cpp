@@ -45,22 +45,8 @@ std::optional<std::string> stringFrom(const Dictionary& userInfo, const char* ke
 
 }
 
-using Self = TavrinNotificationModuleViewController;
-
 RT_DEFINE_CLASS(TavrinNotificationModuleViewController, TavrinContentModule)
 {
-    rt::addMethod(cls, NSObject::sel_init, &Self::init);
-    rt::addMethod(cls, UIViewController::sel_viewDidLoad, &Self::viewDidLoad);
-    rt::addMethod(cls, UIViewController::sel_viewWillLayoutSubviews, &Self::viewWillLayoutSubviews);
-    rt::addMethod(cls, sel_presentNotificationWithInfo, &Self::presentNotificationWithInfo);
-    rt::addMethod(cls, TavrinContentModule::sel_tapGestureFired, &Self::tapGestureFired);
-    rt::addMethod(cls, sel_resignNotification, &Self::resignNotification);
-    rt::addMethod(cls, TavrinContentModule::sel_setDarkModeEnabled, &Self::setDarkModeEnabled);
-    rt::addMethod(cls, TavrinContentModule::sel_userSelectable, &Self::userSelectable);
-    rt::addMethod(cls, TavrinContentModule::sel_didBecomeActive, &Self::didBecomeActive);
-    rt::addMethod(cls, TavrinContentModule::sel_didResignActive, &Self::didResignActive);
-    rt::addMethod(cls, UIViewController::sel_viewWillAppear, &Self::viewWillAppear);
-    rt::addMethod(cls, TavrinPillContainer::sel_canShowWhileLocked, &Self::canShowWhileLocked);
 }
 
 TavrinNotificationModuleViewController::TavrinNotificationModuleViewController() = default;
@@ -149,6 +135,20 @@ void TavrinNotificationModuleViewController::setDarkModeEnabled(bool enabled)
 {
     rt::sendSuper(this, classObject(), TavrinContentModule::sel_setDarkModeEnabled, enabled);
     m_notificationLabel->setTextColor(enabled ? UIColor::whiteColor() : UIColor::blackColor());
+}
+
+bool TavrinNotificationModuleViewController::userSelectable()
+{
+    return false;
+}
+
+void TavrinNotificationModuleViewController::didBecomeActive() { }
+
+void TavrinNotificationModuleViewController::didResignActive() { }
+
+bool TavrinNotificationModuleViewController::canShowWhileLocked()
+{
+    return true;
 }
 
 // The bundle's principal class: hands the host this one pill view controller.

@@ -6,6 +6,7 @@
 // as "tapToOpen" says; it never chooses this pill. Main thread only.
 
 #include "framework/TavrinContentModule.h"
+#include "framework/TavrinPillContainer.h"
 
 #include <optional>
 #include <string>
@@ -23,18 +24,17 @@ public:
     TavrinNotificationModuleViewController();
     ~TavrinNotificationModuleViewController() override;
 
-    rt::Object* init();
-    void viewDidLoad();
-    void viewWillLayoutSubviews();
-    void presentNotificationWithInfo(NSNotification*);
-    void tapGestureFired();
-    void resignNotification();
-    void setDarkModeEnabled(bool enabled);
-    bool userSelectable() const { return false; }
-    void didBecomeActive() { }
-    void didResignActive() { }
-    void viewWillAppear(bool) { }
-    bool canShowWhileLocked() const { return true; }
+    RT_METHOD(NSObject::sel_init, init);
+    RT_METHOD(UIViewController::sel_viewDidLoad, viewDidLoad);
+    RT_METHOD(UIViewController::sel_viewWillLayoutSubviews, viewWillLayoutSubviews);
+    RT_METHOD(sel_presentNotificationWithInfo, presentNotificationWithInfo);
+    RT_METHOD(TavrinContentModule::sel_tapGestureFired, tapGestureFired);
+    RT_METHOD(sel_resignNotification, resignNotification);
+    RT_METHOD(TavrinContentModule::sel_setDarkModeEnabled, setDarkModeEnabled);
+    RT_METHOD(TavrinContentModule::sel_userSelectable, userSelectable);
+    RT_METHOD(TavrinContentModule::sel_didBecomeActive, didBecomeActive);
+    RT_METHOD(TavrinContentModule::sel_didResignActive, didResignActive);
+    RT_METHOD(TavrinPillContainer::sel_canShowWhileLocked, canShowWhileLocked);
 
 private:
     rt::Ref<UIImageView> m_iconImageView;

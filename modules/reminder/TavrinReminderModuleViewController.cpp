@@ -4,12 +4,11 @@
 #include "TavrinReminderNotifications.h"
 #include "TavrinReminderPlatterViewController.h"
 
+#include "framework/TavrinModule.h"
 #include "framework/TavrinPillContainer.h"
 #include "platform/foundation/NSNotificationCenter.h"
 
 #include <cstdio>
-
-using Self = TavrinReminderModuleViewController;
 
 namespace {
 
@@ -22,15 +21,6 @@ constexpr double titleFontSize = 7;
 
 RT_DEFINE_CLASS(TavrinReminderModuleViewController, TavrinContentModule)
 {
-    rt::addMethod(cls, NSObject::sel_init, &Self::init);
-    rt::addMethod(cls, TavrinContentModule::sel_updatePillData, &Self::updatePillData);
-    rt::addMethod(cls, TavrinContentModule::sel_setDarkModeEnabled, &Self::setDarkModeEnabled);
-    rt::addMethod(cls, TavrinContentModule::sel_hasExpandableContent, &Self::hasExpandableContent);
-    rt::addMethod(cls, TavrinContentModule::sel_didBecomeActive, &Self::didBecomeActive);
-    rt::addMethod(cls, TavrinContentModule::sel_didResignActive, &Self::didResignActive);
-    rt::addMethod(cls, UIViewController::sel_viewWillLayoutSubviews, &Self::viewWillLayoutSubviews);
-    rt::addMethod(cls, UIViewController::sel_viewWillAppear, &Self::viewWillAppear);
-    rt::addMethod(cls, TavrinPillContainer::sel_canShowWhileLocked, &Self::canShowWhileLocked);
 }
 
 TavrinReminderModuleViewController::TavrinReminderModuleViewController() = default;
@@ -100,3 +90,20 @@ void TavrinReminderModuleViewController::viewWillLayoutSubviews()
     CGSize title = m_titleLabel->frame().size;
     rt::send(static_cast<UIView*>(m_titleLabel.get()), UIView::sel_setFrame, CGRectMake(width - margin - title.width, height / 2 - title.height / 2, title.width, title.height));
 }
+
+bool TavrinReminderModuleViewController::hasExpandableContent()
+{
+    return true;
+}
+
+void TavrinReminderModuleViewController::didBecomeActive() { }
+
+void TavrinReminderModuleViewController::didResignActive() { }
+
+bool TavrinReminderModuleViewController::canShowWhileLocked()
+{
+    return true;
+}
+
+// The bundle's principal class: hands the host this one pill view controller.
+TAVRIN_MODULE_PRINCIPAL_CLASS(TavrinReminderModule, TavrinReminderModuleViewController);

@@ -6,6 +6,7 @@
 // mark them done; the count follows each successful save.
 
 #include "framework/TavrinContentModule.h"
+#include "framework/TavrinPillContainer.h"
 
 #include <vector>
 
@@ -19,15 +20,14 @@ public:
     TavrinReminderModuleViewController();
     ~TavrinReminderModuleViewController() override;
 
-    rt::Object* init();
-    void updatePillData();
-    void setDarkModeEnabled(bool enabled);
-    void viewWillLayoutSubviews();
-    void viewWillAppear(bool) { }
-    void didBecomeActive() { }
-    void didResignActive() { }
-    bool hasExpandableContent() const { return true; }
-    bool canShowWhileLocked() const { return true; }
+    RT_METHOD(NSObject::sel_init, init);
+    RT_METHOD(TavrinContentModule::sel_updatePillData, updatePillData);
+    RT_METHOD(TavrinContentModule::sel_setDarkModeEnabled, setDarkModeEnabled);
+    RT_METHOD(UIViewController::sel_viewWillLayoutSubviews, viewWillLayoutSubviews);
+    RT_METHOD(TavrinContentModule::sel_didBecomeActive, didBecomeActive);
+    RT_METHOD(TavrinContentModule::sel_didResignActive, didResignActive);
+    RT_METHOD(TavrinContentModule::sel_hasExpandableContent, hasExpandableContent);
+    RT_METHOD(TavrinPillContainer::sel_canShowWhileLocked, canShowWhileLocked);
 
     UILabel* titleLabel() const { return m_titleLabel.get(); }
     UILabel* countLabel() const { return m_countLabel.get(); }

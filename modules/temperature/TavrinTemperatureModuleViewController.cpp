@@ -36,20 +36,8 @@ rt::Ref<T> makeObjectOfClassNamed(const char* name)
 
 }
 
-using Self = TavrinTemperatureModuleViewController;
-
 RT_DEFINE_CLASS(TavrinTemperatureModuleViewController, TavrinContentModule)
 {
-    rt::addMethod(cls, NSObject::sel_init, &Self::init);
-    rt::addMethod(cls, TavrinContentModule::sel_updatePillData, &Self::updatePillData);
-    rt::addMethod(cls, TavrinContentModule::sel_setDarkModeEnabled, &Self::setDarkModeEnabled);
-    rt::addMethod(cls, UIViewController::sel_viewWillLayoutSubviews, &Self::viewWillLayoutSubviews);
-    rt::addMethod(cls, UIViewController::sel_viewWillAppear, &Self::viewWillAppear);
-    rt::addMethod(cls, TavrinContentModule::sel_didBecomeActive, &Self::didBecomeActive);
-    rt::addMethod(cls, TavrinContentModule::sel_didResignActive, &Self::didResignActive);
-    rt::addMethod(cls, TavrinPillContainer::sel_canShowWhileLocked, &Self::canShowWhileLocked);
-    rt::addMethod(cls, TavrinContentModule::sel_hasExpandableContent, &Self::hasExpandableContent);
-    rt::addMethod(cls, TavrinContentModule::sel_expandedContentHeight, &Self::expandedContentHeight);
 }
 
 TavrinTemperatureModuleViewController::TavrinTemperatureModuleViewController() = default;
@@ -121,6 +109,25 @@ void TavrinTemperatureModuleViewController::viewWillLayoutSubviews()
     rt::send(static_cast<UIView*>(m_conditionImageView.get()), UIView::sel_setFrame,
         CGRectMake(sideMargin, iconInset, height - 2 * iconInset, height - 2 * iconInset));
     placeLabel();
+}
+
+void TavrinTemperatureModuleViewController::didBecomeActive() { }
+
+void TavrinTemperatureModuleViewController::didResignActive() { }
+
+bool TavrinTemperatureModuleViewController::canShowWhileLocked()
+{
+    return true;
+}
+
+bool TavrinTemperatureModuleViewController::hasExpandableContent()
+{
+    return true;
+}
+
+double TavrinTemperatureModuleViewController::expandedContentHeight()
+{
+    return platterHeight;
 }
 
 // The bundle's principal class: hands the host this one pill view controller.

@@ -7,6 +7,7 @@
 // host's restyling, is its platter.
 
 #include "framework/TavrinContentModule.h"
+#include "framework/TavrinPillContainer.h"
 
 class UIImageView;
 class UILabel;
@@ -20,16 +21,15 @@ public:
     TavrinTemperatureModuleViewController();
     ~TavrinTemperatureModuleViewController() override;
 
-    rt::Object* init();
-    void updatePillData();
-    void setDarkModeEnabled(bool enabled);
-    void viewWillLayoutSubviews();
-    void viewWillAppear(bool) { }
-    void didBecomeActive() { }
-    void didResignActive() { }
-    bool canShowWhileLocked() const { return true; }
-    bool hasExpandableContent() const { return true; }
-    double expandedContentHeight() const { return platterHeight; }
+    RT_METHOD(NSObject::sel_init, init);
+    RT_METHOD(TavrinContentModule::sel_updatePillData, updatePillData);
+    RT_METHOD(TavrinContentModule::sel_setDarkModeEnabled, setDarkModeEnabled);
+    RT_METHOD(UIViewController::sel_viewWillLayoutSubviews, viewWillLayoutSubviews);
+    RT_METHOD(TavrinContentModule::sel_didBecomeActive, didBecomeActive);
+    RT_METHOD(TavrinContentModule::sel_didResignActive, didResignActive);
+    RT_METHOD(TavrinPillContainer::sel_canShowWhileLocked, canShowWhileLocked);
+    RT_METHOD(TavrinContentModule::sel_hasExpandableContent, hasExpandableContent);
+    RT_METHOD(TavrinContentModule::sel_expandedContentHeight, expandedContentHeight);
 
     UILabel* temperatureLabel() const { return m_temperatureLabel.get(); }
 

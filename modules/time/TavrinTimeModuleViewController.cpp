@@ -52,14 +52,6 @@ using Self = TavrinTimeModuleViewController;
 
 RT_DEFINE_CLASS(TavrinTimeModuleViewController, TavrinContentModule)
 {
-    rt::addMethod(cls, NSObject::sel_init, &Self::init);
-    rt::addMethod(cls, sel_syncroniseTimer, &Self::syncroniseTimer);
-    rt::addMethod(cls, TavrinContentModule::sel_updatePillData, &Self::updatePillData);
-    rt::addMethod(cls, sel_updateDate, &Self::updateDate);
-    rt::addMethod(cls, TavrinContentModule::sel_setDarkModeEnabled, &Self::setDarkModeEnabled);
-    rt::addMethod(cls, UIViewController::sel_viewWillLayoutSubviews, &Self::viewWillLayoutSubviews);
-    rt::addMethod(cls, UIViewController::sel_viewWillAppear, &Self::viewWillAppear);
-    rt::addMethod(cls, TavrinPillContainer::sel_canShowWhileLocked, &Self::canShowWhileLocked);
 }
 
 TavrinTimeModuleViewController::TavrinTimeModuleViewController() = default;
@@ -165,6 +157,11 @@ void TavrinTimeModuleViewController::viewWillLayoutSubviews()
     } else {
         rt::send(static_cast<UIView*>(m_timeLabel.get()), UIView::sel_setFrame, CGRectMake(0, 0, width, height));
     }
+}
+
+bool TavrinTimeModuleViewController::canShowWhileLocked()
+{
+    return true;
 }
 
 // The bundle's principal class: hands the host this one pill view controller.

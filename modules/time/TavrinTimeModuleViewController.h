@@ -5,6 +5,7 @@
 // clock, and refreshes whether or not it is the active pill.
 
 #include "framework/TavrinContentModule.h"
+#include "framework/TavrinPillContainer.h"
 
 class NSTimer;
 class UILabel;
@@ -18,14 +19,13 @@ public:
     TavrinTimeModuleViewController();
     ~TavrinTimeModuleViewController() override;
 
-    rt::Object* init();
-    void syncroniseTimer();
-    void updatePillData();
-    void updateDate();
-    void setDarkModeEnabled(bool enabled);
-    void viewWillLayoutSubviews();
-    void viewWillAppear(bool) { }
-    bool canShowWhileLocked() const { return true; }
+    RT_METHOD(NSObject::sel_init, init);
+    RT_METHOD(sel_syncroniseTimer, syncroniseTimer);
+    RT_METHOD(TavrinContentModule::sel_updatePillData, updatePillData);
+    RT_METHOD(sel_updateDate, updateDate);
+    RT_METHOD(TavrinContentModule::sel_setDarkModeEnabled, setDarkModeEnabled);
+    RT_METHOD(UIViewController::sel_viewWillLayoutSubviews, viewWillLayoutSubviews);
+    RT_METHOD(TavrinPillContainer::sel_canShowWhileLocked, canShowWhileLocked);
 
     UILabel* timeLabel() const { return m_timeLabel.get(); }
     UILabel* dateLabel() const { return m_dateLabel.get(); }

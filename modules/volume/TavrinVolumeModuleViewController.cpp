@@ -27,19 +27,8 @@ constexpr double hideDelay = 2.0;
 
 }
 
-using Self = TavrinVolumeModuleViewController;
-
 RT_DEFINE_CLASS(TavrinVolumeModuleViewController, TavrinContentModule)
 {
-    rt::addMethod(cls, NSObject::sel_init, &Self::init);
-    rt::addMethod(cls, sel_beginForVolumeGesture, &Self::beginForVolumeGesture);
-    rt::addMethod(cls, sel_volumeChanged, &Self::volumeChanged);
-    rt::addMethod(cls, sel_resignVolume, &Self::resignVolume);
-    rt::addMethod(cls, TavrinContentModule::sel_updatePillData, &Self::updatePillData);
-    rt::addMethod(cls, TavrinContentModule::sel_setDarkModeEnabled, &Self::setDarkModeEnabled);
-    rt::addMethod(cls, UIViewController::sel_viewWillLayoutSubviews, &Self::viewWillLayoutSubviews);
-    rt::addMethod(cls, UIViewController::sel_viewWillAppear, &Self::viewWillAppear);
-    rt::addMethod(cls, TavrinPillContainer::sel_canShowWhileLocked, &Self::canShowWhileLocked);
 }
 
 TavrinVolumeModuleViewController::TavrinVolumeModuleViewController() = default;
@@ -123,6 +112,11 @@ void TavrinVolumeModuleViewController::viewWillLayoutSubviews()
     double inset = height / 3.5;
     rt::send(static_cast<UIView*>(m_imageView.get()), UIView::sel_setFrame, CGRectMake(inset, inset, height - 2 * inset, height - 2 * inset));
     rt::send(m_progressView.get(), UIView::sel_setFrame, CGRectMake(height, height * 0.5 - height / 10, width - height - height / 5, height / 5));
+}
+
+bool TavrinVolumeModuleViewController::canShowWhileLocked()
+{
+    return true;
 }
 
 // The bundle's principal class: hands the host this one pill view controller.

@@ -7,6 +7,7 @@
 // gives the place back 2.0 s after the last change. Main thread only.
 
 #include "framework/TavrinContentModule.h"
+#include "framework/TavrinPillContainer.h"
 
 class NSNotification;
 class UIImageView;
@@ -21,15 +22,14 @@ public:
     TavrinVolumeModuleViewController();
     ~TavrinVolumeModuleViewController() override;
 
-    rt::Object* init();
-    void beginForVolumeGesture();
-    void volumeChanged(NSNotification*);
-    void resignVolume();
-    void updatePillData();
-    void setDarkModeEnabled(bool enabled);
-    void viewWillLayoutSubviews();
-    void viewWillAppear(bool) { }
-    bool canShowWhileLocked() const { return true; }
+    RT_METHOD(NSObject::sel_init, init);
+    RT_METHOD(sel_beginForVolumeGesture, beginForVolumeGesture);
+    RT_METHOD(sel_volumeChanged, volumeChanged);
+    RT_METHOD(sel_resignVolume, resignVolume);
+    RT_METHOD(TavrinContentModule::sel_updatePillData, updatePillData);
+    RT_METHOD(TavrinContentModule::sel_setDarkModeEnabled, setDarkModeEnabled);
+    RT_METHOD(UIViewController::sel_viewWillLayoutSubviews, viewWillLayoutSubviews);
+    RT_METHOD(TavrinPillContainer::sel_canShowWhileLocked, canShowWhileLocked);
 
 private:
     rt::Ref<UIView> m_progressView;

@@ -76,6 +76,31 @@ IMP keep(Implementation* imp)
     return imp;
 }
 
+void detail::DeclaredMethods::declare(DeclaredMethod& method)
+{
+    std::lock_guard guard(runtimeLock());
+    if (cls) {
+        method.add(cls);
+        return;
+    }
+    (last ? last->next : first) = &method;
+    last = &method;
+}
+
+void detail::DeclaredMethods::classIsSetUp(Class* setUp)
+{
+    std::lock_guard guard(runtimeLock());
+    cls = setUp;
+    for (DeclaredMethod* method = first; method; method = method->next)
+        method->add(setUp);
+}
+
+void detail::methodDefinedTwice(const Class* cls, SEL sel)
+{
+    std::fprintf(stderr, "runtime: %s defines \"%s\" twice\n", cls->name().c_str(), selectorName(sel).c_str());
+    std::abort();
+}
+
 Class::Class(std::string name, Class* superclass, bool isMeta)
     : m_name(std::move(name))
     , m_superclass(superclass)

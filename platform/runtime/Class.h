@@ -20,6 +20,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -150,6 +151,44 @@ struct ClassRegistrar {
 };
 
 namespace detail {
+
+// The methods a class declares with RT_METHOD. Each is added to the class
+// once the class is set up (after the body of RT_DEFINE_CLASS), or at once
+// when it already is.
+struct DeclaredMethod;
+struct DeclaredMethods {
+    Class* cls { nullptr };
+    DeclaredMethod* first { nullptr };
+    DeclaredMethod* last { nullptr };
+    void declare(DeclaredMethod&);
+    void classIsSetUp(Class*);
+};
+struct DeclaredMethod {
+    DeclaredMethod(DeclaredMethods& methods, void (*add)(Class*))
+        : add(add)
+    {
+        methods.declare(*this);
+    }
+    void (*add)(Class*);
+    DeclaredMethod* next { nullptr };
+};
+
+// Stops the process: a class defines a selector twice.
+[[noreturn]] void methodDefinedTwice(const Class*, SEL);
+
+template<typename R, typename... Args, typename Member>
+void addDeclaredMethod(Class* cls, const Sel<R(Args...)>& sel, Member member)
+{
+    if (!cls->addMethod(sel.sel(), implementation(sel, member)))
+        methodDefinedTwice(cls, sel.sel());
+}
+
+template<typename Selector>
+struct MethodTypeOf;
+template<typename R, typename... Args>
+struct MethodTypeOf<Sel<R(Args...)>> {
+    using Type = R(Args...);
+};
 template<typename T>
 Class::Factory factoryFor()
 {
@@ -163,14 +202,32 @@ Class::Factory factoryFor()
 }
 
 // Declares the runtime class of a C++ class that derives from rt::Object.
-#define RT_DECLARE_CLASS(Name)                                    \
-public:                                                           \
-    static ::rt::Class* classObject();                            \
-                                                                  \
-private:                                                          \
-    static void setUpClass(::rt::Class* cls, ::rt::Class* meta); \
-                                                                  \
+#define RT_DECLARE_CLASS(Name)                                              \
+public:                                                                     \
+    static ::rt::Class* classObject();                                      \
+    using RuntimeSelf = Name;                                               \
+    static inline constinit ::rt::detail::DeclaredMethods rt_declaredMethods {}; \
+                                                                            \
+private:                                                                    \
+    static void setUpClass(::rt::Class* cls, ::rt::Class* meta);           \
+                                                                            \
 public:
+
+// Declares a member function that implements a selector and registers it in
+// the same line, so that an override cannot be written and forgotten:
+//
+//   RT_METHOD(TavrinContentModule::sel_updatePillData, updatePillData);
+//
+// declares `void updatePillData();`, its signature taken from the selector
+// (so a definition of another shape does not compile), and adds it to the
+// class as the method of that selector. Define it in the source file as any
+// member function. A class that also adds the selector in its RT_DEFINE_CLASS
+// body, or declares it twice, stops the process when it is set up.
+#define RT_METHOD(selector, name)                                                                                     \
+    ::rt::detail::MethodTypeOf<std::remove_cvref_t<decltype(selector)>>::Type name;                                   \
+    static inline ::rt::detail::DeclaredMethod rt_declared_##name {                                                   \
+        RuntimeSelf::rt_declaredMethods, [](::rt::Class* cls) { ::rt::detail::addDeclaredMethod(cls, selector, &RuntimeSelf::name); } \
+    }
 
 // Defines the class: registers it under its C++ name when the library loads,
 // then runs the body that follows with `cls` (the class) and `meta` (its
@@ -181,6 +238,7 @@ public:
         static ::rt::Class* const s_class = [] {                                                             \
             auto* cls = ::rt::defineClass(RuntimeName, SuperclassObject, ::rt::detail::factoryFor<Name>()); \
             Name::setUpClass(cls, cls->metaclass());                                                             \
+            Name::rt_declaredMethods.classIsSetUp(cls);                                                          \
             return cls;                                                                                       \
         }();                                                                                                  \
         return s_class;                                                                                       \

@@ -27,6 +27,15 @@ public:
     std::string sound() const { return "woof"; }
 };
 
+// Declares its methods and registers them in one step.
+class Parrot : public Animal {
+    RT_DECLARE_CLASS(Parrot)
+public:
+    static inline const rt::Sel<std::string(std::string)> sel_repeat { "repeat:" };
+    RT_METHOD(Animal::sel_sound, sound);
+    RT_METHOD(sel_repeat, repeat);
+};
+
 RT_DEFINE_CLASS(Animal, NSObject)
 {
     rt::addMethod(cls, sel_sound, &Animal::sound);
@@ -38,6 +47,24 @@ RT_DEFINE_CLASS(Animal, NSObject)
 RT_DEFINE_CLASS(Dog, Animal)
 {
     rt::addMethod(cls, sel_sound, &Dog::sound);
+}
+
+RT_DEFINE_CLASS(Parrot, Animal)
+{
+}
+
+std::string Parrot::sound() { return "squawk"; }
+std::string Parrot::repeat(std::string words) { return words + " " + words; }
+
+TEST(Runtime, DeclaredMethodsAreRegisteredWithTheirClass)
+{
+    auto parrot = create<Parrot>();
+    EXPECT_EQ(rt::send(parrot, Animal::sel_sound), "squawk");
+    EXPECT_EQ(rt::send(parrot, Parrot::sel_repeat, std::string("hello")), "hello hello");
+    EXPECT_NE(Parrot::classObject()->ownMethod(Animal::sel_sound), nullptr);
+    EXPECT_EQ(rt::send(create<Animal>(), Parrot::sel_repeat, std::string("hello")), "");
+    // A class that registers a declared method again is a mistake that stops the process.
+    EXPECT_DEATH(rt::detail::addDeclaredMethod(Parrot::classObject(), Animal::sel_sound, &Parrot::sound), "Parrot defines \"sound\" twice");
 }
 
 TEST(Runtime, ClassesAreFoundByNameWithTheirChain)
@@ -167,7 +194,8 @@ TEST(Runtime, WeakLockRacesTheLastReleaseSafely)
         }
     });
     for (int round = 0; round < rounds; ++round) {
-        while (locking.load(std::memory_order_acquire) < round) { }
+        while (locking.load(std::memory_order_acquire) < round)
+            std::this_thread::yield();
         animals[round] = nullptr;
     }
     locker.join();
