@@ -70,8 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ++marked;
         eventkit::ReminderLocation location { todo.uid, todo.ordinal };
         for (bool completed : { true, false }) {
+            // As the store saves: a rewrite that does not read as saved is
+            // refused, never written.
             auto rewritten = eventkit::rewriteCompletion(bytes, location, completed, someDay);
-            if (!rewritten)
+            if (!rewritten || !eventkit::readsAsRewritten(bytes, *rewritten, location, completed))
                 continue;
             size_t sharing = 0;
             for (const auto& other : file->todos())

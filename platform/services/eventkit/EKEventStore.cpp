@@ -175,34 +175,6 @@ std::vector<rt::Ref<EKReminder>> EKEventStore::allReminders()
     return result;
 }
 
-namespace {
-
-// Whether the rewritten file reads as the reminder saved and every other
-// to-do as it was. The writer works on lines; a file nested so that a reader
-// of iCalendar sees its components otherwise (a BEGIN without its END) could
-// otherwise be written with the change where no reader finds it.
-bool readsAsSaved(const std::string& fileName, const std::string& before, const std::string& after,
-    const eventkit::ReminderLocation& location, bool completed)
-{
-    auto old = eventkit::CalendarFile::parse(fileName, before, {});
-    auto now = eventkit::CalendarFile::parse(fileName, after, {});
-    if (!old || !now || old->todos().size() != now->todos().size())
-        return false;
-    bool found = false;
-    for (std::size_t i = 0; i < now->todos().size(); ++i) {
-        const auto& was = old->todos()[i];
-        const auto& is = now->todos()[i];
-        // The writer changes the first to-do that matches.
-        bool target = !found && (location.uid.empty() ? is.ordinal == location.ordinal : is.uid == location.uid);
-        if (is.uid != was.uid || is.title != was.title || is.completed != (target ? completed : was.completed))
-            return false;
-        found = found || target;
-    }
-    return found;
-}
-
-}
-
 bool EKEventStore::saveReminder(EKReminder* reminder, std::string* error)
 {
     auto fail = [error](const char* reason) {
@@ -234,7 +206,7 @@ bool EKEventStore::saveReminder(EKReminder* reminder, std::string* error)
     auto rewritten = eventkit::rewriteCompletion(read->first, location, reminder->isCompleted(), platform::now());
     if (!rewritten)
         return fail("The reminder's list no longer holds the reminder.");
-    if (!readsAsSaved(fileName, read->first, *rewritten, location, reminder->isCompleted()))
+    if (!eventkit::readsAsRewritten(read->first, *rewritten, location, reminder->isCompleted()))
         return fail("The reminder's list is not laid out so that the change can be written.");
     if (!eventkit::replaceFileAtomically(path, *rewritten))
         return fail("The reminder's list could not be written.");

@@ -1,5 +1,6 @@
 #include "ReminderWriter.h"
 
+#include "CalendarFile.h"
 #include "WallClock.h"
 
 #include "platform/foundation/WriteFault.h"
@@ -192,6 +193,25 @@ std::optional<std::string> rewriteCompletion(const std::string& bytes, const Rem
     addMissing();
     result.append(bytes, endLine.begin, std::string::npos);
     return result;
+}
+
+bool readsAsRewritten(const std::string& before, const std::string& after, const ReminderLocation& location, bool completed)
+{
+    auto old = CalendarFile::parse("", before, {});
+    auto now = CalendarFile::parse("", after, {});
+    if (!old || !now || old->todos().size() != now->todos().size())
+        return false;
+    bool found = false;
+    for (std::size_t i = 0; i < now->todos().size(); ++i) {
+        const auto& was = old->todos()[i];
+        const auto& is = now->todos()[i];
+        // The writer changes the first to-do that matches.
+        bool target = !found && (location.uid.empty() ? is.ordinal == location.ordinal : is.uid == location.uid);
+        if (is.uid != was.uid || is.title != was.title || is.completed != (target ? completed : was.completed))
+            return false;
+        found = found || target;
+    }
+    return found;
 }
 
 bool replaceFileAtomically(const std::string& hostPath, const std::string& bytes)

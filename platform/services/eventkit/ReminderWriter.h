@@ -23,6 +23,14 @@ struct ReminderLocation {
 // not; nullopt when the to-do is not found or its end is missing.
 std::optional<std::string> rewriteCompletion(const std::string& bytes, const ReminderLocation&, bool completed, double now);
 
+// Whether `after` reads, to a reader of iCalendar, as `before` with the
+// to-do at the location marked as given and every other to-do as it was.
+// The writer works on lines; a file nested so that a reader sees its
+// components otherwise (a to-do inside another, a BEGIN without its END)
+// could be rewritten with the change where no reader finds it: such a
+// rewrite is not to be written.
+bool readsAsRewritten(const std::string& before, const std::string& after, const ReminderLocation&, bool completed);
+
 // Replaces the file by the bytes, keeping its permissions. False, with the
 // file unchanged, when anything fails.
 bool replaceFileAtomically(const std::string& hostPath, const std::string& bytes);
