@@ -6,6 +6,7 @@
 #include "sim/scenario/Script.h"
 #include "sim/state/PropertyListJson.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <poll.h>
@@ -298,17 +299,21 @@ bool LiveDevice::touch(const TouchRequest& touch, std::string& error)
 {
     std::unique_lock lock(m_mutex);
     if (touch.turn) {
-        // A page that goes away leaves its count behind: keep the latest few.
-        if (m_touchTurns.size() > maximumTouchingPages && !m_touchTurns.contains(touch.turn->page))
-            m_touchTurns.erase(m_touchTurns.begin());
+        // A page that goes away leaves its count behind: the counts of the
+        // pages that touched last are kept.
+        if (m_touchTurns.size() >= maximumTouchingPages && !m_touchTurns.contains(touch.turn->page)) {
+            m_touchTurns.erase(std::min_element(m_touchTurns.begin(), m_touchTurns.end(),
+                [](const auto& a, const auto& b) { return a.second.used < b.second.used; }));
+        }
         // Earlier touches of the page go first; one that never comes holds
         // the others up for a second at most.
         m_touchTaken.wait_for(lock, touchTurnWait, [&] {
-            auto last = m_touchTurns.find(touch.turn->page);
-            return touch.turn->number <= (last == m_touchTurns.end() ? 0 : last->second) + 1 || m_stopping;
+            auto turns = m_touchTurns.find(touch.turn->page);
+            return touch.turn->number <= (turns == m_touchTurns.end() ? 0 : turns->second.last) + 1 || m_stopping;
         });
-        std::uint64_t& last = m_touchTurns[touch.turn->page];
-        last = std::max(last, touch.turn->number);
+        TouchTurns& turns = m_touchTurns[touch.turn->page];
+        turns.last = std::max(turns.last, touch.turn->number);
+        turns.used = ++m_touchesTaken;
         m_touchTaken.notify_all();
     }
     json response;

@@ -87,7 +87,12 @@ private:
     std::condition_variable m_wake;
     // The last numbered touch taken from each page, and a wake-up for the
     // touches waiting their turn.
-    std::map<std::string, std::uint64_t> m_touchTurns;
+    struct TouchTurns {
+        std::uint64_t last { 0 };
+        std::uint64_t used { 0 };    // when the page last touched, in touches taken
+    };
+    std::map<std::string, TouchTurns> m_touchTurns;
+    std::uint64_t m_touchesTaken { 0 };
     std::condition_variable m_touchTaken;
     std::atomic<bool> m_stopping { false };
     std::thread m_watcher;

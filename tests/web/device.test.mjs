@@ -115,6 +115,20 @@ test("malformed requests get clear errors", async () => {
   assert.equal((await device.state()).springboard.locked, false);
 });
 
+test("a page's numbered touches are taken in their order, whatever order they arrive in", async () => {
+  assert.equal((await device.post("/api/record", { action: "start" })).status, 200);
+  // The up leaves first (a round trip of the state lets it arrive); the
+  // device holds it until the down has been taken.
+  const up = device.post("/api/touch", { phase: "up", x: 200, y: 600, page: "ordered", turn: 2 });
+  await device.state();
+  const down = await device.post("/api/touch", { phase: "down", x: 200, y: 600, page: "ordered", turn: 1 });
+  assert.equal(down.status, 200);
+  assert.equal((await up).status, 200);
+  const stopped = await device.post("/api/record", { action: "stop" });
+  const lines = stopped.body.scenario.split("\n").filter(line => line.startsWith("touch"));
+  assert.deepEqual(lines, ["touch down 200 600", "touch up 200 600"]);
+});
+
 test("SpringBoard is restarted when it crashes and when the restart program asks", async () => {
   const first = await device.springBoardPID();
   process.kill(first, "SIGSEGV");
