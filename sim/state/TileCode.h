@@ -32,8 +32,8 @@ constexpr std::size_t maximumCodeWords(std::size_t count) { return count + 2; }
 
 // Writes the code of `count` pixels at `out`, which has room for
 // maximumCodeWords(count) words; answers the number of words written.
-// `convert` turns each source pixel into its RGBA word: pixels are compared
-// as they are given, so it must map distinct pixels to distinct words.
+// `convert` turns each source pixel into its RGBA word; runs are found
+// among the pixels as they are given.
 template<typename Convert>
 std::size_t encode(const std::uint32_t* pixels, std::size_t count, std::uint32_t* out, Convert convert);
 
