@@ -2,12 +2,14 @@
 
 #include "sim/live/RecordingSetup.h"
 #include "sim/live/SampleData.h"
+#include "sim/scenario/LocalTime.h"
 #include "sim/scenario/Numbers.h"
 #include "sim/scenario/Script.h"
 #include "sim/state/PropertyListJson.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <fstream>
 #include <poll.h>
 #include <sstream>
@@ -369,10 +371,15 @@ bool LiveDevice::startRecording(std::string& error)
     if (!stateLocked(state, error))
         return false;
     const auto& c = m_options.device;
+    // The replay boots a second or two earlier than the recording started
+    // (the device takes whole seconds) and lets that time pass after boot,
+    // so that it stands at the very moment the recording started.
+    const double startTime = state.value("time", 0.0);
+    const double bootTime = std::floor(startTime) - 1;
     std::vector<std::string> setup {
         "# Recorded on the interactive device; replay with: tavrin-sim script FILE",
         "device os=" + c.os + " width=" + formatNumber(c.width) + " height=" + formatNumber(c.height) + " scale=" + formatNumber(c.scale)
-            + " idiom=" + c.idiom + " locale=" + c.locale + " timezone=" + scenarioWord(c.timezone) + " now=" + state.value("now", ""),
+            + " idiom=" + c.idiom + " locale=" + c.locale + " timezone=" + scenarioWord(c.timezone) + " now=" + formatLocalDateTime(bootTime, c.timezone),
     };
     auto addFile = [&](const char* command, const char* path) {
         for (auto& line : keyLines(command, propertyListFileAsJson(m_device.hostPath(path).string())))
@@ -390,8 +397,8 @@ bool LiveDevice::startRecording(std::string& error)
             setup.push_back("rotate " + std::to_string(orientation));
     }
     // Boot starts animations that a person has long seen finish.
-    setup.push_back("advance 1");
-    m_recorder.start(std::move(setup));
+    setup.push_back("advance " + formatNumber(std::round((startTime - bootTime) * 1000) / 1000));
+    m_recorder.start(std::move(setup), startTime);
     m_log.add({ { "type", "device" }, { "time", wallClock() }, { "message", "recording started" } });
     return true;
 }
@@ -405,7 +412,10 @@ bool LiveDevice::stopRecording(std::string& scenario, std::string& error)
     }
     json state;
     std::vector<std::string> expectations;
+    std::optional<double> stateTime;
     if (stateLocked(state, error)) {
+        if (state.contains("time") && state["time"].is_number())
+            stateTime = state["time"].get<double>();
         const json& container = state["container"];
         const json& pill = state["pill"];
         expectations.push_back("expect pill.texts == " + (pill.is_object() ? pill.value("texts", json::array()) : json(nullptr)).dump());
@@ -418,7 +428,7 @@ bool LiveDevice::stopRecording(std::string& scenario, std::string& error)
     } else {
         expectations.push_back("# the state could not be read: " + error);
     }
-    m_recorder.stop(expectations, scenario);
+    m_recorder.stop(expectations, scenario, stateTime);
     m_log.add({ { "type", "device" }, { "time", wallClock() }, { "message", "recording stopped" } });
     return true;
 }

@@ -12,7 +12,17 @@ bool Recorder::isRecording() const
     return m_recording;
 }
 
-bool Recorder::start(std::vector<std::string> setup)
+namespace {
+
+// Whole milliseconds: what a person can do is no finer than that.
+double wholeMilliseconds(double seconds)
+{
+    return std::round(seconds * 1000) / 1000;
+}
+
+}
+
+bool Recorder::start(std::vector<std::string> setup, double deviceTime)
 {
     std::lock_guard lock(m_mutex);
     if (m_recording)
@@ -20,16 +30,19 @@ bool Recorder::start(std::vector<std::string> setup)
     m_recording = true;
     m_lines = std::move(setup);
     m_last = std::chrono::steady_clock::now();
+    m_startDeviceTime = deviceTime;
+    m_recordedSeconds = 0;
     return true;
 }
 
 void Recorder::advanceToNow()
 {
     auto now = std::chrono::steady_clock::now();
-    // Whole milliseconds: what a person can do is no finer than that.
-    double seconds = std::round(std::chrono::duration<double>(now - m_last).count() * 1000) / 1000;
-    if (seconds > 0)
+    double seconds = wholeMilliseconds(std::chrono::duration<double>(now - m_last).count());
+    if (seconds > 0) {
         m_lines.push_back("advance " + formatNumber(seconds));
+        m_recordedSeconds += seconds;
+    }
     m_last = now;
 }
 
@@ -42,12 +55,19 @@ void Recorder::action(const std::string& line)
     m_lines.push_back(line);
 }
 
-bool Recorder::stop(const std::vector<std::string>& expectations, std::string& scenario)
+bool Recorder::stop(const std::vector<std::string>& expectations, std::string& scenario, std::optional<double> deviceTime)
 {
     std::lock_guard lock(m_mutex);
     if (!m_recording)
         return false;
-    advanceToNow();
+    // The expectations are the state at its own moment: the replay ends
+    // there, not at the later moment the state came back, so that a minute
+    // that turned in between turns in neither.
+    double rest = deviceTime ? wholeMilliseconds(*deviceTime - m_startDeviceTime - m_recordedSeconds) : 0;
+    if (!deviceTime)
+        advanceToNow();
+    else if (rest > 0)
+        m_lines.push_back("advance " + formatNumber(rest));
     scenario.clear();
     for (const auto& line : m_lines)
         scenario += line + "\n";

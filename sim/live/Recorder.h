@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,14 +19,16 @@ namespace sim {
 class Recorder {
 public:
     bool isRecording() const;
-    // Starts afresh with the lines that set the device up; false when a
-    // recording is already under way.
-    bool start(std::vector<std::string> setup);
+    // Starts afresh with the lines that set the device up, which leave the
+    // replaying device at `deviceTime` (the device's clock as the recording
+    // starts); false when a recording is already under way.
+    bool start(std::vector<std::string> setup, double deviceTime);
     // Adds an action, after an `advance` for the time since the last one.
     void action(const std::string& line);
-    // Ends the recording: the scenario text, ending with the expectations.
+    // Ends the recording: the scenario text, ending with the expectations,
+    // which hold at `deviceTime` on the device's clock (now when not known).
     // False when nothing was being recorded.
-    bool stop(const std::vector<std::string>& expectations, std::string& scenario);
+    bool stop(const std::vector<std::string>& expectations, std::string& scenario, std::optional<double> deviceTime);
 
 private:
     void advanceToNow();
@@ -34,6 +37,8 @@ private:
     bool m_recording { false };
     std::vector<std::string> m_lines;
     std::chrono::steady_clock::time_point m_last;
+    double m_startDeviceTime { 0 };
+    double m_recordedSeconds { 0 };    // the advances written so far
 };
 
 }
