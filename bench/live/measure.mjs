@@ -5,7 +5,9 @@
 //
 // Touch to changed pixels is measured in the page, in headless Chromium: from
 // the pointer going down on the screen to the page having drawn the first
-// update after it. Without Chromium and playwright-core (scripts/bootstrap
+// update after it. The same taps are also timed from the lift as the page
+// sees it, which leaves out how long the browser takes to deliver the
+// synthetic pointer events. Without Chromium and playwright-core (scripts/bootstrap
 // installs both) it is measured from a client of the frame endpoint instead,
 // which the table says.
 //
@@ -64,7 +66,7 @@ async function openSelection(still) {
 }
 const selectionClosed = () => until("the selection mode to close", async () => !(await device.state()).container.editing);
 
-const latencies = [];
+const latencies = [], fromLift = [];
 const chromiumPath = "/usr/bin/chromium", playwright = new URL("../../tests/web/node_modules/playwright-core", import.meta.url).pathname;
 let measuredIn;
 if (existsSync(chromiumPath) && existsSync(playwright)) {
@@ -88,15 +90,19 @@ if (existsSync(chromiumPath) && existsSync(playwright)) {
     // ahead of the real one.
     const frames = await page.evaluate(() => window.tavrinFrames());
     await page.mouse.move(at[0], at[1]);
+    // Both ends of the lift's figure are read on the page's wall clock.
     const drawn = page.evaluate(frames => new Promise(resolve => {
-      const check = () => window.tavrinFrames() > frames ? resolve() : setTimeout(check, 1);
+      let lifted;
+      document.getElementById("screen").addEventListener("pointerup", () => { lifted = Date.now(); }, { once: true });
+      const check = () => window.tavrinFrames() > frames ? resolve(Date.now() - lifted) : setTimeout(check, 1);
       check();
     }), frames);
     const start = performance.now();
     await page.mouse.down();
     await page.mouse.up();
-    await drawn;
+    const sinceLift = await drawn;
     latencies.push(performance.now() - start);
+    if (Number.isFinite(sinceLift)) fromLift.push(sinceLift);
     if (show) console.log("tap", i, latencies[latencies.length - 1].toFixed(1), "ms");
     await selectionClosed();
   }
@@ -130,6 +136,10 @@ row("boot: SpringBoard start to first frame", (info.bootSeconds * 1000).toFixed(
 row("boot: run command to first frame on a page", (firstFrameAt - started) + " ms", "(reported)");
 row(`touch to changed pixels in ${measuredIn}, median of ${taps}`, percentile(latencies, 0.5).toFixed(1) + " ms", "≤ 50 ms");
 row(`touch to changed pixels in ${measuredIn}, 95th percentile`, percentile(latencies, 0.95).toFixed(1) + " ms", "≤ 100 ms");
+if (fromLift.length) {
+  row("the same, from the lift as the page sees it, median", percentile(fromLift, 0.5).toFixed(1) + " ms", "(reported)");
+  row("the same, from the lift as the page sees it, 95th pct.", percentile(fromLift, 0.95).toFixed(1) + " ms", "(reported)");
+}
 row(`idle CPU, supervisor, over ${idleSeconds} s`, ((after[0] - before[0]) / idleSeconds * 100).toFixed(2) + " %", "< 1 %");
 row(`idle CPU, SpringBoard, over ${idleSeconds} s`, ((after[1] - before[1]) / idleSeconds * 100).toFixed(2) + " %", "< 1 %");
 row("SpringBoard resident memory, every module", memory.toFixed(1) + " MB", "≤ 60 MB");

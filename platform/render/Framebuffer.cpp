@@ -52,6 +52,7 @@ Framebuffer::~Framebuffer()
 
 void Framebuffer::clear(Color color)
 {
+    m_showsScrollingText = false;
     double a = unit(color.a);
     auto channel = [a](double value) { return std::uint32_t(std::lround(unit(value) * a * 255)); };
     std::uint32_t pixel = (std::uint32_t(std::lround(a * 255)) << 24) | (channel(color.r) << 16) | (channel(color.g) << 8) | channel(color.b);
@@ -70,6 +71,7 @@ void Framebuffer::draw(const Node& root)
 {
     Painter painter(m_surface, m_screen.scale);
     painter.paintRoot(root);
+    m_showsScrollingText = m_showsScrollingText || painter.drewScrollingText();
     cairo_surface_flush(m_surface);
 }
 

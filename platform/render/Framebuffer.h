@@ -35,6 +35,9 @@ public:
     void clear(Color = { 0, 0, 0, 1 });
     // Draws a root (a window, in screen points) over what is there.
     void draw(const Node& root);
+    // Whether anything drawn since the last clear moves with time alone (a
+    // scrolling marquee), so that drawing again would give another picture.
+    bool showsScrollingText() const { return m_showsScrollingText; }
 
     bool writePNG(const std::string& hostPath) const;
     std::vector<std::uint8_t> encodePNG() const;
@@ -52,6 +55,7 @@ public:
 private:
     Screen m_screen;
     cairo_surface_t* m_surface { nullptr };
+    bool m_showsScrollingText { false };
 };
 
 }

@@ -397,6 +397,7 @@ void Painter::paintLabel(const Node& node, const cairo_matrix_t& m, double alpha
     if (!node.marquee) {
         show(b.x);
     } else if (size.width > b.width + 0.01) {
+        m_drewScrollingText = true;
         double cycle = size.width + marqueeGap;
         double offset = std::isfinite(node.marqueeOffset) ? std::fmod(node.marqueeOffset, cycle) : 0;
         if (offset < 0)

@@ -23,6 +23,9 @@ public:
     Painter& operator=(const Painter&) = delete;
 
     void paintRoot(const Node&);
+    // Whether a marquee that does not fit its bounds was drawn: its text moves
+    // with time alone, so the next frame differs though nothing else changed.
+    bool drewScrollingText() const { return m_drewScrollingText; }
 
     // A box in device pixels.
     struct Box {
@@ -56,6 +59,7 @@ private:
     std::vector<Layer> m_layers;
     double m_scale;
     int m_width, m_height;
+    bool m_drewScrollingText { false };
 };
 
 }

@@ -67,6 +67,7 @@ WebServer::WebServer(LiveDevice& device)
     m_server->new_task_queue = [] { return new httplib::ThreadPool(serverThreads); };
     m_server->set_payload_max_length(maximumBody);
     m_server->set_keep_alive_timeout(2);
+    m_server->set_keep_alive_max_count(100000);
     // Answers are small and wanted at once: no waiting to fill a segment.
     m_server->set_tcp_nodelay(true);
     route();

@@ -7,6 +7,7 @@
 #include "sim/springboard/DarwinLog.h"
 #include "sim/springboard/NotificationLog.h"
 
+#include <atomic>
 #include <cerrno>
 #include <thread>
 #include <unistd.h>
@@ -67,6 +68,17 @@ private:
 
 }
 
+namespace {
+
+std::atomic<int> waitingRequests { 0 };
+
+}
+
+bool ControlServer::requestWaiting()
+{
+    return waitingRequests.load() > 0;
+}
+
 json ControlServer::handle(const std::string& line, bool& quit)
 {
     json request = json::parse(line, nullptr, false);
@@ -113,7 +125,9 @@ void ControlServer::serveReal(int inputFD, int outputFD)
         LineReader lines(inputFD);
         std::string line;
         while (lines.next(line)) {
+            waitingRequests.fetch_add(1);
             platform::dispatch::async([this, line, outputFD] {
+                waitingRequests.fetch_sub(1);
                 bool quit = false;
                 json response = handle(line, quit);
                 writeAll(outputFD, response.dump(-1, ' ', false, json::error_handler_t::replace) + "\n");

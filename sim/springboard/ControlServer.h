@@ -38,6 +38,10 @@ public:
     // Serves a descriptor while the run loop runs on the real clock.
     void serveReal(int inputFD, int outputFD);
 
+    // Whether a request read on the real clock waits for the main thread: a
+    // frame gives way to it, so that a touch shows in the next picture.
+    static bool requestWaiting();
+
 private:
     std::string m_os;
 };

@@ -8,10 +8,13 @@
 #include "platform/uikit/LayoutEngine.h"
 #include "platform/uikit/ScreenRenderer.h"
 #include "platform/uikit/UIScreen.h"
+#include "platform/uikit/ViewAnimator.h"
+#include "sim/springboard/ControlServer.h"
 #include "sim/state/TileCode.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -31,25 +34,31 @@ namespace {
 
 using nlohmann::json;
 
-constexpr double minimumFrameGap = 0.004;
+constexpr double minimumFrameGap = 0.001;
 constexpr std::size_t largestKeptPayload = 2 << 20;
 // How long the screen stays still before the memory its frames freed goes
 // back to the system.
 constexpr double settleSeconds = 1;
+// How long a due frame gives way to waiting requests at most.
+constexpr double longestYield = 0.05;
 
 struct Stream {
     int fd { -1 };
     bool broken { false };
     std::mutex writing;
 
-    std::unique_ptr<render::Framebuffer> framebuffer;
-    std::vector<std::uint32_t> previous;    // the last frame sent, as drawn
+    // Frames are drawn into the two in turn: the other one holds the last
+    // frame drawn, which is the last one sent, to compare against.
+    std::unique_ptr<render::Framebuffer> framebuffers[2];
+    int drawing { 0 };
     bool sentFirst { false };
     std::uint64_t frameNumber { 0 };
     std::uint64_t drawnGeneration { 0 };
     bool scheduled { false };
     bool trimScheduled { false };
-    double lastFrameTime { 0 };
+    double lastFrameTime { 0 };   // when the last frame began to be drawn
+    double lastFrameEnd { 0 };    // and when it had gone
+    double dueTime { 0 };
     std::vector<std::uint32_t> tile;        // one tile's pixels, as they go out
     std::vector<std::uint32_t> payload;     // one frame's tiles, coded, as little-endian words
 };
@@ -94,17 +103,23 @@ void trimWhenStill();
 void sendFrame()
 {
     Stream& s = stream();
+    // A request that waits (a touch, most often) goes first, for a while: its
+    // effect is then in this frame rather than a frame later.
+    if (ControlServer::requestWaiting() && platform::now() < s.dueTime + longestYield) {
+        NSRunLoop::mainRunLoop()->schedule(platform::now(), [] { sendFrame(); });
+        return;
+    }
     s.scheduled = false;
     s.lastFrameTime = platform::now();
     s.drawnGeneration = platform::displayGeneration();
-    platform::renderScreen(*s.framebuffer);
+    render::Framebuffer& fb = *s.framebuffers[s.drawing];
+    platform::renderScreen(fb);
+    s.drawing = 1 - s.drawing;
 
-    render::Framebuffer& fb = *s.framebuffer;
     const int width = fb.pixelWidth(), height = fb.pixelHeight();
     const int stride = fb.stride() / 4;
     const auto* pixels = reinterpret_cast<const std::uint32_t*>(fb.pixels());
-    if (s.previous.size() != std::size_t(width) * height)
-        s.previous.assign(std::size_t(width) * height, 0);
+    const auto* previous = reinterpret_cast<const std::uint32_t*>(s.framebuffers[s.drawing]->pixels());
 
     const int size = ScreenStream::tileSize;
     std::uint32_t tiles = 0;
@@ -114,24 +129,25 @@ void sendFrame()
             int w = std::min(size, width - tx), h = std::min(size, height - ty);
             bool differs = !s.sentFirst;
             for (int y = ty; y < ty + h && !differs; ++y)
-                differs = std::memcmp(pixels + std::size_t(y) * stride + tx, &s.previous[std::size_t(y) * width + tx], std::size_t(w) * 4) != 0;
+                differs = std::memcmp(pixels + std::size_t(y) * stride + tx, previous + std::size_t(y) * stride + tx, std::size_t(w) * 4) != 0;
             if (!differs)
                 continue;
-            for (int y = ty; y < ty + h; ++y)
-                std::memcpy(&s.previous[std::size_t(y) * width + tx], pixels + std::size_t(y) * stride + tx, std::size_t(w) * 4);
             used = tilecode::appendTile(s.payload, used, pixels + std::size_t(ty) * stride + tx, stride, tx, ty, w, h, s.tile,
                 tilecode::rgbaFromOpaqueARGB);
             ++tiles;
         }
     }
-    if (!tiles && s.sentFirst)
+    if (!tiles && s.sentFirst) {
+        s.lastFrameEnd = platform::now();
         return;
+    }
     s.sentFirst = true;
     send({ { "type", "frame" }, { "frame", ++s.frameNumber }, { "width", width }, { "height", height }, { "tiles", tiles } }, s.payload.data(), used * 4);
     // A screen of noise codes to more than its pixels; keep no such buffer
     // for good.
     if (s.payload.size() > largestKeptPayload / 4)
         std::vector<std::uint32_t>().swap(s.payload);
+    s.lastFrameEnd = platform::now();
     trimWhenStill();
 }
 
@@ -162,14 +178,22 @@ void scheduleFrameIfNeeded()
     Stream& s = stream();
     if (s.scheduled || s.broken)
         return;
-    if (s.sentFirst && platform::displayGeneration() == s.drawnGeneration && !platform::screenIsAnimating())
+    // Unchanged views draw the same picture again unless an animation runs
+    // or the last picture had text scrolling in it; a marquee whose text fits,
+    // or one nothing shows, moves nothing.
+    bool moving = platform::now() < platform::ViewAnimator::animatingUntil() || s.framebuffers[1 - s.drawing]->showsScrollingText();
+    if (s.sentFirst && platform::displayGeneration() == s.drawnGeneration && !moving)
         return;
     s.scheduled = true;
     // Never due at once: a frame that takes longer than its interval would
     // otherwise be followed by another already due, and a request's run
     // until idle would not end while an animation lasts.
-    double due = std::max(platform::now() + minimumFrameGap, s.lastFrameTime + 1.0 / ScreenStream::framesPerSecond);
-    NSRunLoop::mainRunLoop()->schedule(due, [] { sendFrame(); });
+    // Frames take at most half of SpringBoard's time: on a machine where one
+    // costs more than half a frame's interval, the page that shows them (and
+    // the touches that change them) get the other half.
+    double cost = s.lastFrameEnd - s.lastFrameTime;
+    s.dueTime = std::max({ platform::now() + minimumFrameGap, s.lastFrameTime + 1.0 / ScreenStream::framesPerSecond, s.lastFrameEnd + cost });
+    NSRunLoop::mainRunLoop()->schedule(s.dueTime, [] { sendFrame(); });
 }
 
 bool isProductNotification(std::string_view name)
@@ -184,8 +208,9 @@ void ScreenStream::start(int fd)
     Stream& s = stream();
     s.fd = fd;
     UIScreen* screen = UIScreen::mainScreen();
-    s.framebuffer = std::make_unique<render::Framebuffer>(
-        render::Screen { screen->bounds().size.width, screen->bounds().size.height, screen->scale() });
+    for (auto& framebuffer : s.framebuffers)
+        framebuffer = std::make_unique<render::Framebuffer>(
+            render::Screen { screen->bounds().size.width, screen->bounds().size.height, screen->scale() });
 
     NSRunLoop::mainRunLoop()->addCommitObserver([] { scheduleFrameIfNeeded(); });
     NSNotificationCenter::defaultCenter()->addObserverForName(std::nullopt, nullptr, [](NSNotification* notification) {

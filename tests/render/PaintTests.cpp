@@ -398,6 +398,36 @@ TEST(Paint, LabelsAlignAndMarqueesScroll)
     EXPECT_GT(inkSpan(scrolled, 10, 30).second, 30 + 2);
 }
 
+// Only a marquee that scrolls makes the picture move with time alone, so only
+// it tells the screen's owner to draw again; a clear forgets it.
+TEST(Paint, OnlyAScrollingMarqueeShowsMovingText)
+{
+    Font font { 14 };
+    const std::string longText = "IIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIII";
+    struct Case {
+        const char* what;
+        std::string text;
+        bool marquee;
+        double alpha;
+        bool moves;
+    } const cases[] = {
+        { "a marquee wider than its bounds", longText, true, 1, true },
+        { "a marquee that fits", "9:05", true, 1, false },
+        { "a long label that is not a marquee", longText, false, 1, false },
+        { "a scrolling marquee drawn fully transparent", longText, true, 0, false },
+    };
+    for (const auto& c : cases) {
+        Framebuffer framebuffer({ 120, 40, 2 });
+        Node node = label(c.text, 10, 10, 60, 20, font);
+        node.marquee = c.marquee;
+        node.alpha = c.alpha;
+        framebuffer.draw(node);
+        EXPECT_EQ(framebuffer.showsScrollingText(), c.moves) << c.what;
+        framebuffer.clear();
+        EXPECT_FALSE(framebuffer.showsScrollingText()) << c.what;
+    }
+}
+
 TEST(Paint, LabelsTruncateToTheirLinesAndHeight)
 {
     Font font { 12 };
