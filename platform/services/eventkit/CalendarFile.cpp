@@ -6,10 +6,69 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <vector>
 
 namespace eventkit {
 
 namespace {
+
+// A zone's onsets are worked out by libical from each observance's rule, every
+// one of them from the observance's start up to the year asked about, before
+// anything in the zone can be read. Rules of real zones change the offset once
+// or twice a year; a rule that would give more onsets a year than this (one
+// every minute from 1970 held a conversion for minutes) is dropped, and its
+// observance starts once, as one without a rule does.
+constexpr int mostOnsetsAYear = 64;
+
+int countOf(const short* values, int size)
+{
+    int count = 0;
+    while (count < size && values[count] != ICAL_RECURRENCE_ARRAY_MAX)
+        ++count;
+    return count;
+}
+
+bool isZoneLikeRule(const icalrecurrencetype& rule)
+{
+    if (rule.freq != ICAL_YEARLY_RECURRENCE)
+        return false;
+    if (countOf(rule.by_second, ICAL_BY_SECOND_SIZE) || countOf(rule.by_minute, ICAL_BY_MINUTE_SIZE) || countOf(rule.by_hour, ICAL_BY_HOUR_SIZE)
+        || countOf(rule.by_year_day, ICAL_BY_YEARDAY_SIZE) || countOf(rule.by_week_no, ICAL_BY_WEEKNO_SIZE)
+        || countOf(rule.by_set_pos, ICAL_BY_SETPOS_SIZE))
+        return false;
+    int months = countOf(rule.by_month, ICAL_BY_MONTH_SIZE);
+    int monthDays = countOf(rule.by_month_day, ICAL_BY_MONTHDAY_SIZE);
+    int weekDays = countOf(rule.by_day, ICAL_BY_DAY_SIZE);
+    // Without months, days are counted in every month of the year.
+    if (!months)
+        months = monthDays || weekDays ? 12 : 1;
+    int days = 1;
+    if (monthDays) {
+        days = monthDays;
+    } else if (weekDays) {
+        days = 0;
+        for (int i = 0; i < weekDays; ++i)
+            days += icalrecurrencetype_day_position(rule.by_day[i]) ? 1 : 5;
+    }
+    return months * days <= mostOnsetsAYear;
+}
+
+void dropUnzoneLikeRules(icalcomponent* zone)
+{
+    for (icalcomponent* observance = icalcomponent_get_first_component(zone, ICAL_ANY_COMPONENT); observance;
+        observance = icalcomponent_get_next_component(zone, ICAL_ANY_COMPONENT)) {
+        std::vector<icalproperty*> dropped;
+        for (icalproperty* rule = icalcomponent_get_first_property(observance, ICAL_RRULE_PROPERTY); rule;
+            rule = icalcomponent_get_next_property(observance, ICAL_RRULE_PROPERTY)) {
+            if (!isZoneLikeRule(icalproperty_get_rrule(rule)))
+                dropped.push_back(rule);
+        }
+        for (icalproperty* rule : dropped) {
+            icalcomponent_remove_property(observance, rule);
+            icalproperty_free(rule);
+        }
+    }
+}
 
 // Colours for calendars that do not name their own, picked by the file's
 // name so that a calendar keeps its colour from one reading to the next.
@@ -274,7 +333,9 @@ std::unique_ptr<CalendarFile> CalendarFile::parse(const std::string& fileName, c
             icaltimezone* made = icaltimezone_new();
             if (!made)
                 continue;
-            if (!icaltimezone_set_component(made, icalcomponent_new_clone(zone))) {
+            icalcomponent* definition = icalcomponent_new_clone(zone);
+            dropUnzoneLikeRules(definition);
+            if (!icaltimezone_set_component(made, definition)) {
                 icaltimezone_free(made, 1);
                 continue;
             }

@@ -1,6 +1,7 @@
 #include "EventKitTestSupport.h"
 
 #include <algorithm>
+#include <map>
 
 namespace tavrin::test {
 
@@ -49,6 +50,34 @@ TEST_F(BadInput, RulesWithoutEndNeverHoldTheStore)
     // store for its two billion steps.
     EXPECT_EQ(std::count(found.begin(), found.end(), "Every second"), 60);
     EXPECT_EQ(std::count(found.begin(), found.end(), "Never"), 0);
+}
+
+TEST_F(BadInput, ZoneRulesThatChangeTooOftenAreLeftOut)
+{
+    // A zone whose standard time would begin every minute since 1970: libical
+    // would list every onset up to the year asked about before it converts a
+    // time. Its rule is left out, so the zone is +01:30 from its start on; the
+    // rules of a zone as real ones are still followed.
+    writeStoreFile("zones.ics", calendarFile(
+        "BEGIN:VTIMEZONE\nTZID:Custom/Minutely\n"
+        "BEGIN:STANDARD\nDTSTART:19700101T000000\nRRULE:FREQ=MINUTELY\nTZOFFSETFROM:+0130\nTZOFFSETTO:+0130\nEND:STANDARD\n"
+        "END:VTIMEZONE\n"
+        "BEGIN:VTIMEZONE\nTZID:Custom/Daily\n"
+        "BEGIN:STANDARD\nDTSTART:19700101T000000\nRRULE:FREQ=YEARLY;BYDAY=MO,TU,WE,TH,FR,SA,SU\nTZOFFSETFROM:+0200\nTZOFFSETTO:+0200\nEND:STANDARD\n"
+        "END:VTIMEZONE\n"
+        "BEGIN:VTIMEZONE\nTZID:Custom/Eastern\n"
+        "BEGIN:STANDARD\nDTSTART:19671029T020000\nRRULE:FREQ=YEARLY;BYDAY=-1SU;BYMONTH=10\nTZOFFSETFROM:-0400\nTZOFFSETTO:-0500\nEND:STANDARD\n"
+        "BEGIN:DAYLIGHT\nDTSTART:19870405T020000\nRRULE:FREQ=YEARLY;BYDAY=1SU;BYMONTH=4\nTZOFFSETFROM:-0500\nTZOFFSETTO:-0400\nEND:DAYLIGHT\n"
+        "END:VTIMEZONE\n"
+        "BEGIN:VEVENT\nUID:1\nDTSTART;TZID=Custom/Minutely:20261214T120000\nSUMMARY:Minutely\nEND:VEVENT\n"
+        "BEGIN:VEVENT\nUID:2\nDTSTART;TZID=Custom/Daily:20261214T120000\nSUMMARY:Daily\nEND:VEVENT\n"
+        "BEGIN:VEVENT\nUID:3\nDTSTART;TZID=Custom/Eastern:20260720T120000\nSUMMARY:Summer\nEND:VEVENT\n"));
+    std::map<std::string, double> starts;
+    for (const auto& event : events(utc("20260101T000000"), utc("20270101T000000")))
+        starts[event->title()] = event->startDate();
+    EXPECT_EQ(starts["Minutely"], utc("20261214T103000"));
+    EXPECT_EQ(starts["Daily"], utc("20261214T100000"));
+    EXPECT_EQ(starts["Summer"], utc("20260720T160000"));
 }
 
 }
