@@ -414,8 +414,12 @@ int Soak::run()
         std::cout << "soak: resident memory is not compared under AddressSanitizer\n";
     std::cout << "soak: tavrin-soak itself: descriptors " << ownStart.descriptors << " -> " << ownEnd.descriptors << "\n";
     flat = flat && ownEnd.descriptors <= ownStart.descriptors;
-    m_context.shutDown();
+    bool endedWell = m_context.finish() == ScenarioStatus::Passed;
     writeScenario();
+    if (!endedWell) {
+        std::cerr << "soak: FAILED: SpringBoard did not end well (seed " << m_options.seed << ")\n";
+        return 1;
+    }
     if (!flat) {
         std::cerr << "soak: FAILED: memory or descriptors grew (seed " << m_options.seed << ")\n";
         return 1;

@@ -30,9 +30,16 @@
 #include <csignal>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 constexpr const char* bundleIdentifier = "com.apple.springboard";
+// The status of a process whose leak check at its end found leaks, as the
+// sanitizer's own check at exit gives.
+[[maybe_unused]] constexpr int leakFoundStatus = 23;
 
 double wallClockNow()
 {
@@ -150,6 +157,12 @@ int main(int argc, char** argv)
     else
         server.serveReal(inputFD, outputFD);
     std::fflush(nullptr);
+#if defined(__SANITIZE_ADDRESS__)
+    // Built with the address sanitizer, the process reports what nothing can
+    // reach any more before it goes, and says so in its status.
+    if (__lsan_do_recoverable_leak_check())
+        _exit(leakFoundStatus);
+#endif
     // Objects of the product live for the life of the process; leave without
     // running their destructors, as the device does when it kills a process.
     _exit(0);

@@ -90,6 +90,17 @@ ScenarioStatus ScenarioContext::run(const Command& command)
     return status;
 }
 
+ScenarioStatus ScenarioContext::finish()
+{
+    if (attached())
+        return ScenarioStatus::Passed;
+    std::string failure;
+    if (m_springBoard.quit(failure))
+        return ScenarioStatus::Passed;
+    m_err << m_name << ": device failure at the end: " << failure << "\n";
+    return ScenarioStatus::DeviceFailed;
+}
+
 void ScenarioContext::shutDown()
 {
     if (!attached())

@@ -56,6 +56,11 @@ public:
     bool createDevice();
     // Runs one command; then restarts SpringBoard if its restart program asked.
     ScenarioStatus run(const Command&);
+    // Ends a script that ran through: SpringBoard is asked to quit, and one
+    // that ends badly then (a sanitizer's report at its exit among them)
+    // fails it. Attached, the device goes on.
+    ScenarioStatus finish();
+    // Ends SpringBoard at once (after a failure, or when interrupted).
     void shutDown();
 
     // --- Results of the command being run ---

@@ -66,8 +66,7 @@ ScenarioStatus ScenarioRunner::run(const std::string& source, const std::string&
         if (status != ScenarioStatus::Passed)
             return status;
     }
-    context.shutDown();
-    return ScenarioStatus::Passed;
+    return context.finish();
 }
 
 }

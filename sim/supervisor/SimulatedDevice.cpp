@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -19,16 +20,55 @@ namespace {
 constexpr const char* socketPath = "/var/run/supervisor.sock";
 constexpr const char* requestPath = "/var/run/sbreload.request";
 
-// Copies a tree; links are followed, so the device holds files of its own.
-bool copyTree(const fs::path& from, const fs::path& to, std::string& error)
+// The person's data lives under /var/mobile. An image brings what a new
+// device starts with there; a file the device has already stays as it is, so
+// that what was changed on the device survives its next start.
+constexpr const char* userData = "var/mobile";
+
+// Copies a tree over another, but for the files of `keep` (paths relative to
+// both); links are followed, so the device holds files of their own.
+bool copyTree(const fs::path& from, const fs::path& to, const std::set<fs::path>& keep, std::string& error)
 {
     std::error_code code;
-    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing, code);
+    fs::create_directories(to, code);
+    for (auto it = fs::recursive_directory_iterator(from, fs::directory_options::follow_directory_symlink, code);
+         !code && it != fs::recursive_directory_iterator(); it.increment(code)) {
+        fs::path relative = it->path().lexically_relative(from);
+        fs::path target = to / relative;
+        if (it->is_directory(code)) {
+            fs::create_directories(target, code);
+            continue;
+        }
+        if (keep.contains(relative))
+            continue;
+        fs::copy_file(it->path(), target, fs::copy_options::overwrite_existing, code);
+    }
     if (code) {
         error = "cannot install " + from.string() + ": " + code.message();
         return false;
     }
     return true;
+}
+
+// The person's files that the images would replace: those the device has
+// already, before anything is installed (a later image still replaces what
+// an earlier one of the same start brought).
+std::set<fs::path> userFilesToKeep(const fs::path& root, const std::vector<fs::path>& images)
+{
+    std::set<fs::path> keep;
+    std::error_code code;
+    for (const auto& image : images) {
+        if (!fs::is_directory(image / userData, code))
+            continue;
+        for (auto it = fs::recursive_directory_iterator(image / userData, fs::directory_options::follow_directory_symlink, code);
+             !code && it != fs::recursive_directory_iterator(); it.increment(code)) {
+            fs::path relative = it->path().lexically_relative(image);
+            std::error_code missing;
+            if (fs::is_regular_file(root / relative, missing))
+                keep.insert(relative);
+        }
+    }
+    return keep;
 }
 
 }
@@ -82,8 +122,9 @@ bool SimulatedDevice::open(const fs::path& root, const std::vector<fs::path>& im
 bool SimulatedDevice::install(const std::vector<fs::path>& images, const fs::path& restartProgram, std::string& error)
 {
     std::error_code code;
+    std::set<fs::path> keep = userFilesToKeep(m_root, images);
     for (const auto& image : images) {
-        if (fs::is_directory(image, code) && !copyTree(image, m_root, error))
+        if (fs::is_directory(image, code) && !copyTree(image, m_root, keep, error))
             return false;
     }
     fs::create_directories(hostPath("/var/bin"), code);

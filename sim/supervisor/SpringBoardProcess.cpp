@@ -3,6 +3,8 @@
 #include "sim/supervisor/Interruption.h"
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -215,6 +217,51 @@ bool SpringBoardProcess::reapIfExited(std::string& description)
         description = "SpringBoard exited with status " + std::to_string(WEXITSTATUS(status));
     else
         description = "SpringBoard is gone";
+    return true;
+}
+
+bool SpringBoardProcess::quit(std::string& failure)
+{
+    // A process already gone, or one that cannot answer, ends as before.
+    std::string ended;
+    if (m_pid <= 0 || reapIfExited(ended))
+        return true;
+    nlohmann::json response;
+    std::string error;
+    if (!request({ { "cmd", "quit" } }, response, error)) {
+        kill();
+        return true;
+    }
+    ::close(m_fd);
+    m_fd = -1;
+    m_buffer.clear();
+    int status = 0;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(quitTimeoutSeconds);
+    for (;;) {
+        pid_t reaped = ::waitpid(m_pid, &status, WNOHANG);
+        if (reaped == m_pid)
+            break;
+        if (reaped < 0 && errno != EINTR) {
+            m_pid = -1;
+            return true;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill();
+            failure = "SpringBoard did not end within " + std::to_string(quitTimeoutSeconds) + " s of being asked to quit";
+            return false;
+        }
+        // The process is on its way out: what is left is its exit.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    m_pid = -1;
+    if (WIFSIGNALED(status)) {
+        failure = std::string("SpringBoard crashed (") + strsignal(WTERMSIG(status)) + ") when asked to quit";
+        return false;
+    }
+    if (WEXITSTATUS(status) != 0) {
+        failure = "SpringBoard exited with status " + std::to_string(WEXITSTATUS(status)) + " when asked to quit";
+        return false;
+    }
     return true;
 }
 

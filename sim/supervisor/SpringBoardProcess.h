@@ -40,9 +40,16 @@ public:
 
     // Kills the process at once and reaps it.
     void kill();
+    // Asks the process to quit and reaps it, killing it after
+    // quitTimeoutSeconds; false with a description when, having answered, it
+    // ended otherwise than with status 0 (as when a sanitizer found leaks at
+    // its end). One already gone or unable to answer is killed, as by kill().
+    bool quit(std::string& failure);
 
     // Real seconds to wait for one answer.
     static constexpr int responseTimeoutSeconds = 300;
+    // Real seconds a process asked to quit has to end.
+    static constexpr int quitTimeoutSeconds = 30;
 
 private:
     bool readLine(std::string& line, std::string& error);

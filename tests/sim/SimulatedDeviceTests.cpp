@@ -71,6 +71,46 @@ TEST(SimulatedDevice, InstallsImagesAsCopiesWithTheRestartProgram)
     EXPECT_FALSE(fs::exists(root)) << "the device root goes with the device";
 }
 
+// The person's data (under /var/mobile) comes from the images only while the
+// device has none: a device opened again keeps what was changed on it, and
+// takes the product's files anew.
+TEST(SimulatedDevice, OpeningAgainKeepsThePersonsDataAndRenewsTheProduct)
+{
+    ScratchFolder scratch;
+    fs::path image = scratch.path / "image", overlay = scratch.path / "overlay", root = scratch.path / "root";
+    fs::create_directories(image / "var/mobile/Library/Weather");
+    fs::create_directories(image / "var/LIY");
+    std::ofstream(image / "var/mobile/Library/Weather/WeatherSource.plist") << "sunny";
+    std::ofstream(image / "var/mobile/Library/Weather/Notes.txt") << "image";
+    std::ofstream(image / "var/LIY/Tavrin.plist") << "build";
+    fs::create_directories(overlay / "var/mobile/Library/Weather");
+    std::ofstream(overlay / "var/mobile/Library/Weather/Notes.txt") << "overlay";
+    auto read = [](const fs::path& path) {
+        std::ifstream in(path);
+        std::string text;
+        in >> text;
+        return text;
+    };
+    {
+        sim::SimulatedDevice device;
+        std::string error;
+        ASSERT_TRUE(device.open(root, { image, overlay }, SBRELOAD_PROGRAM, error)) << error;
+        // Within one start, a later image still wins.
+        EXPECT_EQ(read(root / "var/mobile/Library/Weather/Notes.txt"), "overlay");
+    }
+    std::ofstream(root / "var/mobile/Library/Weather/WeatherSource.plist") << "rain";
+    std::ofstream(root / "var/LIY/Tavrin.plist") << "stale";
+    fs::remove(root / "var/mobile/Library/Weather/Notes.txt");
+    {
+        sim::SimulatedDevice device;
+        std::string error;
+        ASSERT_TRUE(device.open(root, { image, overlay }, SBRELOAD_PROGRAM, error)) << error;
+    }
+    EXPECT_EQ(read(root / "var/mobile/Library/Weather/WeatherSource.plist"), "rain");
+    EXPECT_EQ(read(root / "var/mobile/Library/Weather/Notes.txt"), "overlay") << "a file the person removed comes back";
+    EXPECT_EQ(read(root / "var/LIY/Tavrin.plist"), "build");
+}
+
 TEST(SimulatedDevice, TheRestartProgramAsksOnceAndReturnsAtOnce)
 {
     sim::SimulatedDevice device;
