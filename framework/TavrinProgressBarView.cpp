@@ -36,7 +36,7 @@ rt::Object* TavrinProgressBarView::initWithProgressColor(UIColor* color)
 {
     if (!rt::send(this, NSObject::sel_init))
         return nullptr;
-    m_progressColor = color;
+    m_progressColor = rt::Ref<UIColor>(color);
     layer()->setCornerRadius(1.5);
     setClipsToBounds(true);
     setBackgroundColor(UIColor::colorWithWhite(0.7, 0.3));
@@ -48,7 +48,7 @@ rt::Object* TavrinProgressBarView::initWithProgressColor(UIColor* color)
 
 void TavrinProgressBarView::setProgressColor(UIColor* color)
 {
-    m_progressColor = color;
+    m_progressColor = rt::Ref<UIColor>(color);
     if (m_overlayView)
         m_overlayView->setBackgroundColor(m_progressColor);
 }

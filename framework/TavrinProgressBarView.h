@@ -37,7 +37,7 @@ public:
     void setProgressColor(UIColor* color);
     rt::Ref<UIColor> progressColor() const { return m_progressColor; }
     rt::Ref<UIView> overlayView() const { return m_overlayView; }
-    void setOverlayView(UIView* view) { m_overlayView = view; }
+    void setOverlayView(UIView* view) { m_overlayView = rt::Ref<UIView>(view); }
     bool vertical() const { return m_vertical; }
     void setVertical(bool vertical) { m_vertical = vertical; }
     void layoutSubviews() { }

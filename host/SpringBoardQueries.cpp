@@ -18,7 +18,7 @@ const rt::Sel<std::string()> sel_bundleIdentifier { "bundleIdentifier" };
 
 rt::Ref<rt::Object> application()
 {
-    return rt::send(rt::getClass("SpringBoard"), UIApplication::sel_sharedApplication);
+    return rt::Ref<rt::Object>(rt::send(rt::getClass("SpringBoard"), UIApplication::sel_sharedApplication));
 }
 
 UIInterfaceOrientation activeInterfaceOrientation()

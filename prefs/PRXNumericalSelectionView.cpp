@@ -44,7 +44,7 @@ rt::Object* PRXNumericalSelectionView::initWithItemArray(std::vector<std::string
 
 void PRXNumericalSelectionView::setSegmentedControl(UISegmentedControl* control)
 {
-    m_segmentedControl = control;
+    m_segmentedControl = rt::Ref<UISegmentedControl>(control);
 }
 
 void PRXNumericalSelectionView::segmentedControlChanged(UISegmentedControl* control)

@@ -53,7 +53,7 @@ void TavrinPillContainerViewController::presentPlatterViewController(UIViewContr
     rt::send(m_platterView.get(), UIView::sel_setTransform, zoomed);
     rt::send(m_platterBackdropView.get(), UIView::sel_setTransform, zoomed);
 
-    rt::Ref<UIView> platterContent = platter ? platter->view() : nullptr;
+    rt::Ref<UIView> platterContent = platter ? rt::Ref<UIView>(platter->view()) : nullptr;
     rt::send(m_platterView.get(), UIView::sel_addSubview, platterContent.get());
     rt::send(platter, UIViewController::sel_viewWillAppear, true);
     if (platterContent) {

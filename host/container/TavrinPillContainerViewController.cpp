@@ -87,14 +87,14 @@ rt::Ref<UIView> TavrinPillContainerViewController::containerView() const { retur
 rt::Ref<UIView> TavrinPillContainerViewController::platterView() const { return m_platterView; }
 rt::Ref<_UIBackdropView> TavrinPillContainerViewController::platterBackdropView() const { return m_platterBackdropView; }
 rt::Ref<UIColor> TavrinPillContainerViewController::foregroundColor() const { return m_foregroundColor; }
-void TavrinPillContainerViewController::setForegroundColor(UIColor* color) { m_foregroundColor = color; }
+void TavrinPillContainerViewController::setForegroundColor(UIColor* color) { m_foregroundColor = rt::Ref<UIColor>(color); }
 
 rt::Object* TavrinPillContainerViewController::init()
 {
     if (!rt::sendSuper(this, classObject(), NSObject::sel_init))
         return nullptr;
     // Modules may look the container up while it is still being created.
-    s_sharedInstance = this;
+    s_sharedInstance = rt::Ref<TavrinPillContainerViewController>(this);
 
     m_bluetoothIdentifiers = NSMutableArray::array();
     m_primaryPillIdentifier = tavrin::readActivePill();

@@ -119,7 +119,7 @@ rt::Object* objectValue(const rt::Object* object, const void* key)
 
 void setObjectValue(const rt::Object* object, const void* key, rt::Object* value)
 {
-    rt::setAssociatedObject(object, key, value);
+    rt::setAssociatedObject(object, key, rt::Ref<rt::Object>(value));
 }
 
 }

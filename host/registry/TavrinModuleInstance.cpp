@@ -20,8 +20,8 @@ TavrinModuleInstance::~TavrinModuleInstance() = default;
 rt::Ref<TavrinModuleInstance> TavrinModuleInstance::initWithMetadata(TavrinModuleMetadata* metadata, rt::Object* module)
 {
     auto instance = rt::make<TavrinModuleInstance>();
-    instance->m_metadata = metadata;
-    instance->m_module = module;
+    instance->m_metadata = rt::Ref<TavrinModuleMetadata>(metadata);
+    instance->m_module = rt::Ref<rt::Object>(module);
     // Asking for the pill view controller creates it: this is where each
     // module's pill comes into being and reads its settings.
     auto pill = instance->contentViewController();

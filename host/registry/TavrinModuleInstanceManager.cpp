@@ -32,7 +32,7 @@ RT_DEFINE_CLASS(TavrinModuleInstanceManager, NSObject)
     rt::addMethod(cls, sel_moduleInstances, [](rt::Object* self, rt::SEL) {
         std::vector<rt::Ref<rt::Object>> instances;
         for (auto& instance : static_cast<TavrinModuleInstanceManager*>(self)->moduleInstances())
-            instances.emplace_back(instance.get());
+            instances.emplace_back(instance);
         return instances;
     });
 }
@@ -57,7 +57,7 @@ rt::Ref<TavrinModuleInstanceManager> TavrinModuleInstanceManager::initWithReposi
     if (!repository)
         return nullptr;
     auto manager = rt::make<TavrinModuleInstanceManager>();
-    manager->m_repository = repository;
+    manager->m_repository = rt::Ref<rt::Object>(repository);
     manager->loadModuleInstances();
     return manager;
 }

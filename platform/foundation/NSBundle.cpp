@@ -71,7 +71,7 @@ rt::Ref<NSBundle> NSBundle::bundleWithPath(const std::string& systemPath)
     }
     std::lock_guard lock(s_mutex);
     if (auto it = bundles().find(*hostPath); it != bundles().end())
-        return it->second;
+        return rt::Ref<NSBundle>(it->second);
     auto plist = platform::readPropertyList(*normalized + "/Info.plist");
     if (!plist || !plist->isDictionary()) {
         trace(*normalized, "no readable Info.plist");

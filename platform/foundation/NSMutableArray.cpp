@@ -31,7 +31,7 @@ bool NSMutableArray::containsObject(rt::Object* object) const
 void NSMutableArray::addObject(rt::Object* object)
 {
     if (object)
-        m_objects.emplace_back(object);
+        m_objects.push_back(rt::Ref<rt::Object>(object));
 }
 
 void NSMutableArray::removeObject(rt::Object* object)

@@ -10,7 +10,7 @@ rt::Ref<NSNotification> NSNotification::notificationWithName(std::string name, r
 {
     auto notification = rt::make<NSNotification>();
     notification->m_name = std::move(name);
-    notification->m_object = object;
+    notification->m_object = rt::Ref<rt::Object>(object);
     notification->m_userInfo = std::move(userInfo);
     return notification;
 }

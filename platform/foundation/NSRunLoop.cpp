@@ -153,7 +153,7 @@ void NSRunLoop::addTimer(NSTimer* timer)
     if (timer->m_scheduledID)
         return;
     timer->m_runLoop = this;
-    timer->m_scheduledID = scheduleLocked({ timer->m_fireDate, nullptr, timer, false });
+    timer->m_scheduledID = scheduleLocked({ timer->m_fireDate, nullptr, rt::Ref<NSTimer>(timer), false });
 }
 
 std::optional<NSRunLoop::Item> NSRunLoop::takeDue(double time)

@@ -30,7 +30,7 @@ rt::Ref<NSTimer> NSTimer::make(double fireDate, double interval, bool repeats)
 rt::Ref<NSTimer> NSTimer::timerWithFireDate(double fireDate, double interval, rt::Object* target, rt::SEL selector, Value userInfo, bool repeats)
 {
     auto timer = make(fireDate, interval, repeats);
-    timer->m_target = target;
+    timer->m_target = rt::Ref<rt::Object>(target);
     timer->m_selector = selector;
     timer->m_userInfo = std::move(userInfo);
     return timer;

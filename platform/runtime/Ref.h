@@ -9,6 +9,14 @@
 // may race with the release of the last share on another thread: it answers
 // the object with a new share, or null, and never touches freed memory. The
 // objects themselves are not thread-safe unless their class says so.
+//
+// A raw pointer never becomes a share by itself: taking one is written out at
+// the call site as `rt::Ref<T>(ptr)`, which retains, or as `Ref<T>::adopt(ptr)`
+// for a share the caller already holds (one given up with leak()). Neither a
+// return, an argument nor an assignment turns a `T*` into a `Ref<T>` silently.
+// Shares pass freely between Refs, and a `Ref<Derived>` converts to a
+// `Ref<Base>`. Weak<T> may still be made or assigned from a raw pointer, since
+// it only observes.
 
 #include <atomic>
 #include <cstddef>
@@ -23,7 +31,7 @@ class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) { }
-    Ref(T* ptr)
+    explicit Ref(T* ptr)
         : m_ptr(ptr)
     {
         if (m_ptr)

@@ -3,7 +3,7 @@
 RT_DEFINE_CLASS(SBLockScreenManager, NSObject)
 {
     rt::addMethod(meta, sel_sharedInstance, [](rt::Object*, rt::SEL) -> rt::Ref<rt::Object> {
-        return SBLockScreenManager::sharedInstance();
+        return rt::Ref<rt::Object>(SBLockScreenManager::sharedInstance());
     });
     rt::addMethod(cls, sel_isUILocked, &SBLockScreenManager::isUILocked);
 }

@@ -5,7 +5,7 @@
 RT_DEFINE_CLASS(SBScreenWakeAnimationController, NSObject)
 {
     rt::addMethod(meta, NSObject::sel_sharedInstance, [](rt::Object*, rt::SEL) -> rt::Ref<rt::Object> {
-        return SBScreenWakeAnimationController::sharedInstance();
+        return rt::Ref<rt::Object>(SBScreenWakeAnimationController::sharedInstance());
     });
     rt::addMethod(cls, sel__startWakeAnimationsForWaking_animationSettings, &SBScreenWakeAnimationController::startWakeAnimations);
     rt::addMethod(cls, sel_sleepForSource_completion, &SBScreenWakeAnimationController::sleepForSource);

@@ -343,7 +343,7 @@ bool SpringBoard::launchApplicationWithIdentifier(std::string bundleIdentifier, 
 
 void SpringBoard::setFrontMostApplication(SBApplication* application)
 {
-    m_frontApplication = application;
+    m_frontApplication = rt::Ref<SBApplication>(application);
     if (application)
         m_showingHomescreen = false;
 }

@@ -11,7 +11,7 @@ _UIStatusBarVisualProvider_Split::~_UIStatusBarVisualProvider_Split() = default;
 
 void _UIStatusBarVisualProvider_Split::updateDataForBatteryCharging(bool charging)
 {
-    rt::Ref<UIStatusBar_Base> statusBar = m_statusBar.get();
+    rt::Ref<UIStatusBar_Base> statusBar = m_statusBar.lock();
     if (!statusBar)
         return;
     if (auto* battery = statusBar->item(UIStatusBarItemView::Kind::Battery))

@@ -60,7 +60,7 @@ UIColor* CALayer::borderColor() const
 
 void CALayer::setBorderColor(UIColor* color)
 {
-    m_borderColor = color;
+    m_borderColor = rt::Ref<UIColor>(color);
     platform::setNeedsDisplay();
 }
 

@@ -110,7 +110,7 @@ void LayoutEngine::forget(UIView* view)
 
 void LayoutEngine::performLayout(UIView* view)
 {
-    rt::Ref<UIViewController> controller = view->viewController();
+    rt::Ref<UIViewController> controller(view->viewController());
     UIView* outer = state().layingOut;
     state().layingOut = view;
     if (controller)
@@ -161,7 +161,7 @@ void LayoutEngine::commit()
         roots.reserve(s.roots.size());
         for (UIView* root : s.roots) {
             root->m_queuedForLayout = false;
-            roots.emplace_back(root);
+            roots.push_back(rt::Ref<UIView>(root));
         }
         s.roots.clear();
         for (const auto& root : roots) {
@@ -186,7 +186,7 @@ uint64_t LayoutEngine::passCount()
 void LayoutEngine::appearanceBegan(UIViewController* controller)
 {
     ensureObserver();
-    state().pendingAppearance.emplace_back(controller);
+    state().pendingAppearance.push_back(rt::Ref<UIViewController>(controller));
 }
 
 void LayoutEngine::marqueeStarted()

@@ -92,7 +92,7 @@ void deliverDown(CGPoint screenPoint)
     active.event = create<UIEvent>();
     double now = currentTime();
     active.event->setTimestamp(now);
-    rt::Ref<UIView> hit = hitTest(screenPoint, active.event);
+    rt::Ref<UIView> hit(hitTest(screenPoint, active.event));
     if (!hit)
         return;
     active.touch = create<UITouch>();
@@ -100,7 +100,7 @@ void deliverDown(CGPoint screenPoint)
 
     for (UIView* view = hit; view; view = view->superview()) {
         if (!active.receiver && rt::respondsTo(view, UIControl::sel_touchesBegan_withEvent))
-            active.receiver = view;
+            active.receiver = rt::Ref<UIView>(view);
         for (const auto& recognizer : view->gestureRecognizers()) {
             if (recognizer->isEnabled())
                 active.recognizers.push_back(recognizer);
@@ -192,7 +192,7 @@ UIView* hitTestScreen(CGPoint screenPoint)
 void typeText(std::string text)
 {
     enqueue([text = std::move(text)] {
-        if (rt::Ref<UITextField> field = UITextField::editingField())
+        if (auto field = rt::Ref<UITextField>(UITextField::editingField()))
             field->insertText(text);
     });
 }
@@ -200,7 +200,7 @@ void typeText(std::string text)
 void deleteBackward()
 {
     enqueue([] {
-        if (rt::Ref<UITextField> field = UITextField::editingField())
+        if (auto field = rt::Ref<UITextField>(UITextField::editingField()))
             field->deleteBackward();
     });
 }
@@ -208,7 +208,7 @@ void deleteBackward()
 void pressReturn()
 {
     enqueue([] {
-        if (rt::Ref<UITextField> field = UITextField::editingField())
+        if (auto field = rt::Ref<UITextField>(UITextField::editingField()))
             field->returnKeyPressed();
     });
 }

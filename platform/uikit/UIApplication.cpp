@@ -42,7 +42,7 @@ rt::Object* UIApplication::init()
 {
     // The first application made in the process is the application.
     if (!sharedSlot())
-        sharedSlot() = this;
+        sharedSlot() = rt::Ref<UIApplication>(this);
     return this;
 }
 
@@ -60,7 +60,7 @@ namespace platform {
 
 void setSharedApplication(UIApplication* application)
 {
-    sharedSlot() = application;
+    sharedSlot() = rt::Ref<UIApplication>(application);
 }
 
 }

@@ -84,7 +84,7 @@ std::optional<std::string> UIButton::titleForState(unsigned long state) const
 void UIButton::setTitleColor(UIColor* color, unsigned long state)
 {
     if (color)
-        m_titleColors[state] = color;
+        m_titleColors[state] = rt::Ref<UIColor>(color);
     else
         m_titleColors.erase(state);
     updateTitle();

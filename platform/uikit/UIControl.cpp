@@ -156,7 +156,7 @@ void UIControl::touchesBegan(UITouch* touch, UIEvent* event)
     if (!m_enabled)
         return;
     rt::Ref<UIControl> protect(this);
-    m_event = event;
+    m_event = rt::Ref<UIEvent>(event);
     m_touchInside = true;
     m_tracking = beginTracking(touch, event);
     rt::send(this, sel_setHighlighted, true);
@@ -168,7 +168,7 @@ void UIControl::touchesMoved(UITouch* touch, UIEvent* event)
     if (!m_enabled || !m_event)
         return;
     rt::Ref<UIControl> protect(this);
-    m_event = event;
+    m_event = rt::Ref<UIEvent>(event);
     bool wasInside = m_touchInside;
     m_touchInside = isInside(touch->locationInView(this));
     rt::send(this, sel_setHighlighted, m_touchInside);
@@ -185,7 +185,7 @@ void UIControl::touchesEnded(UITouch* touch, UIEvent* event)
     if (!m_enabled || !m_event)
         return;
     rt::Ref<UIControl> protect(this);
-    m_event = event;
+    m_event = rt::Ref<UIEvent>(event);
     m_touchInside = isInside(touch->locationInView(this));
     if (m_tracking)
         endTracking(touch, event);
@@ -201,7 +201,7 @@ void UIControl::touchesCancelled(UITouch*, UIEvent* event)
     if (!m_event)
         return;
     rt::Ref<UIControl> protect(this);
-    m_event = event;
+    m_event = rt::Ref<UIEvent>(event);
     if (m_tracking)
         cancelTracking(event);
     m_tracking = false;

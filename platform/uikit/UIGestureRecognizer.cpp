@@ -83,7 +83,7 @@ void UIGestureRecognizer::setView(UIView* view)
 
 void UIGestureRecognizer::touchesBegan(UITouch* touch, UIEvent*)
 {
-    m_touch = touch;
+    m_touch = rt::Ref<UITouch>(touch);
 }
 
 void UIGestureRecognizer::touchesMoved(UITouch*, UIEvent*) { }

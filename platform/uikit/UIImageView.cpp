@@ -38,7 +38,7 @@ UIImage* UIImageView::image() const
 
 void UIImageView::setImage(UIImage* image)
 {
-    m_image = image;
+    m_image = rt::Ref<UIImage>(image);
     platform::setNeedsDisplay();
 }
 

@@ -51,12 +51,12 @@ void UILabel::setText(std::string text)
 
 rt::Ref<UIColor> UILabel::textColor() const
 {
-    return m_textColor ? m_textColor.get() : UIColor::blackColor();
+    return m_textColor ? m_textColor : rt::Ref<UIColor>(UIColor::blackColor());
 }
 
 void UILabel::setTextColor(UIColor* color)
 {
-    m_textColor = color;
+    m_textColor = rt::Ref<UIColor>(color);
     platform::setNeedsDisplay();
 }
 
@@ -69,7 +69,7 @@ UIFont* UILabel::font() const
 
 void UILabel::setFont(UIFont* font)
 {
-    m_font = font;
+    m_font = rt::Ref<UIFont>(font);
     m_measuredWidth = -1;
     platform::setNeedsDisplay();
 }

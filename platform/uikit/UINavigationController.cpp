@@ -171,7 +171,7 @@ void UINavigationController::pushViewController(UIViewController* controller, bo
         return;
     if (UIViewController* previous = topViewController(); previous && previous->isViewLoaded())
         rt::send(previous->view(), UIView::sel_removeFromSuperview);
-    m_stack.emplace_back(controller);
+    m_stack.push_back(rt::Ref<UIViewController>(controller));
     rt::send(this, UIViewController::sel_addChildViewController, controller);
     if (isViewLoaded())
         showTop();

@@ -34,7 +34,7 @@ bool UIResponder::becomeFirstResponder()
         if (!rt::send(current.get(), sel_resignFirstResponder))
             return false;
     }
-    firstResponder() = this;
+    firstResponder() = rt::Ref<UIResponder>(this);
     return true;
 }
 

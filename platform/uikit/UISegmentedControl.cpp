@@ -113,7 +113,7 @@ bool UISegmentedControl::isEnabledForSegmentAtIndex(unsigned long index) const
 
 void UISegmentedControl::setSelectedSegmentTintColor(UIColor* color)
 {
-    m_selectedTint = color;
+    m_selectedTint = rt::Ref<UIColor>(color);
 }
 
 CGRect UISegmentedControl::rectForSegment(unsigned long index) const

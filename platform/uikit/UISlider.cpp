@@ -58,9 +58,9 @@ void UISlider::setMaximumValue(float maximum)
     m_value = std::clamp(m_value, m_minimumValue, m_maximumValue);
 }
 
-void UISlider::setMinimumTrackTintColor(UIColor* color) { m_minimumTrackTint = color; }
-void UISlider::setMaximumTrackTintColor(UIColor* color) { m_maximumTrackTint = color; }
-void UISlider::setThumbTintColor(UIColor* color) { m_thumbTint = color; }
+void UISlider::setMinimumTrackTintColor(UIColor* color) { m_minimumTrackTint = rt::Ref<UIColor>(color); }
+void UISlider::setMaximumTrackTintColor(UIColor* color) { m_maximumTrackTint = rt::Ref<UIColor>(color); }
+void UISlider::setThumbTintColor(UIColor* color) { m_thumbTint = rt::Ref<UIColor>(color); }
 
 double UISlider::trackStart() const
 {

@@ -36,8 +36,8 @@ void UISwitch::setOn(bool on, bool)
     m_on = on;
 }
 
-void UISwitch::setOnTintColor(UIColor* color) { m_onTint = color; }
-void UISwitch::setThumbTintColor(UIColor* color) { m_thumbTint = color; }
+void UISwitch::setOnTintColor(UIColor* color) { m_onTint = rt::Ref<UIColor>(color); }
+void UISwitch::setThumbTintColor(UIColor* color) { m_thumbTint = rt::Ref<UIColor>(color); }
 
 CGSize UISwitch::sizeThatFits(CGSize) const
 {

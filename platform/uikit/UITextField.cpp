@@ -93,17 +93,17 @@ UIFont* UITextField::font() const
 
 void UITextField::setFont(UIFont* font)
 {
-    m_font = font;
+    m_font = rt::Ref<UIFont>(font);
 }
 
 rt::Ref<UIColor> UITextField::textColor() const
 {
-    return m_textColor ? m_textColor.get() : UIColor::blackColor();
+    return m_textColor ? m_textColor : rt::Ref<UIColor>(UIColor::blackColor());
 }
 
 void UITextField::setTextColor(UIColor* color)
 {
-    m_textColor = color;
+    m_textColor = rt::Ref<UIColor>(color);
 }
 
 bool UITextField::askDelegate(const rt::Sel<bool(UITextField*)>& sel)

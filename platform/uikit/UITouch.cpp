@@ -28,8 +28,8 @@ CGPoint UITouch::previousLocationInView(UIView* view) const
 
 void UITouch::begin(UIView* view, UIWindow* window, CGPoint screenPoint, double timestamp)
 {
-    m_view = view;
-    m_window = window;
+    m_view = rt::Ref<UIView>(view);
+    m_window = rt::Ref<UIWindow>(window);
     m_location = m_previous = m_start = screenPoint;
     m_timestamp = m_startTimestamp = timestamp;
     m_phase = UITouchPhaseBegan;

@@ -57,7 +57,7 @@ void UIViewController::setView(UIView* view)
         return;
     if (m_view && m_view->m_viewController.get() == this)
         m_view->m_viewController = nullptr;
-    m_view = view;
+    m_view = rt::Ref<UIView>(view);
     if (view)
         view->m_viewController = this;
 }

@@ -98,7 +98,7 @@ UIColor* UIView::tintColor() const
 
 void UIView::setTintColor(UIColor* color)
 {
-    m_tintColor = color;
+    m_tintColor = rt::Ref<UIColor>(color);
     platform::setNeedsDisplay();
 }
 
@@ -178,7 +178,7 @@ void UIView::applyBackgroundColor(UIColor* color)
     if (colorsEqual(color, m_backgroundColor.get()) && !ViewAnimator::isAnimatingContext())
         return;
     auto before = ViewAnimator::presentationValue(this, Property::BackgroundColor);
-    m_backgroundColor = color;
+    m_backgroundColor = rt::Ref<UIColor>(color);
     ViewAnimator::propertyChanged(this, Property::BackgroundColor, before);
 }
 

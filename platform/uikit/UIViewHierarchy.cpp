@@ -119,7 +119,7 @@ void UIView::detachFromSuperview()
     rt::send(parent.get(), sel_willRemoveSubview, this);
     auto& siblings = parent->m_subviews;
     auto it = std::find(siblings.begin(), siblings.end(), rt::Ref<UIView>(this));
-    rt::Ref<UIView> keep = this;
+    rt::Ref<UIView> keep(this);
     if (it != siblings.end())
         siblings.erase(it);
     m_superview = nullptr;

@@ -79,7 +79,7 @@ void UIWindow::setRootViewController(UIViewController* controller)
         if (previous->isViewLoaded() && previous->m_view->superview() == this)
             rt::send(previous->m_view.get(), sel_removeFromSuperview);
     }
-    m_rootViewController = controller;
+    m_rootViewController = rt::Ref<UIViewController>(controller);
     if (!controller)
         return;
     UIView* view = controller->view();
@@ -117,7 +117,7 @@ void UIWindow::setHidden(bool hidden)
         return;
     auto& r = registry();
     if (!isHidden()) {
-        r.visible.emplace_back(this);
+        r.visible.push_back(keep);
         platform::LayoutEngine::markNeedsLayout(this);
         platform::LayoutEngine::treeAttached(this);
         if (m_rootViewController)

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -52,6 +53,9 @@ RT_DEFINE_CLASS(Dog, Animal)
 RT_DEFINE_CLASS(Parrot, Animal)
 {
 }
+
+// A raw pointer becomes a share only where the caller writes rt::Ref<T>(ptr).
+static_assert(!std::is_convertible_v<Dog*, rt::Ref<Dog>> && !std::is_assignable_v<rt::Ref<Dog>&, Dog*>);
 
 std::string Parrot::sound() { return "squawk"; }
 std::string Parrot::repeat(std::string words) { return words + " " + words; }

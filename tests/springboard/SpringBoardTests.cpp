@@ -59,7 +59,7 @@ TEST(SpringBoardWindows, OneClassHostsThePillPerSystemVersion)
 
 TEST_F(SpringBoardTest, AnswersTheQueriesOfItsPrivateInterfacesByName)
 {
-    rt::Ref<UIApplication> application = rt::send(rt::getClass("SpringBoard"), UIApplication::sel_sharedApplication);
+    rt::Ref<UIApplication> application(rt::send(rt::getClass("SpringBoard"), UIApplication::sel_sharedApplication));
     EXPECT_EQ(application.get(), s_springBoard);
     EXPECT_EQ(UIApplication::sharedApplication(), s_springBoard);
     EXPECT_EQ(rt::send(application.get(), UIApplication::sel_activeInterfaceOrientation), 1);

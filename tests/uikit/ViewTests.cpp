@@ -35,11 +35,11 @@ TEST(Colors, EqualityKeepsTheColourSpace)
         bool equal;
     };
     const Case cases[] = {
-        { UIColor::whiteColor(), UIColor::colorWithWhite(1, 1), true },
-        { UIColor::whiteColor(), UIColor::colorWithRed(1, 1, 1, 1), false },
-        { UIColor::blackColor(), UIColor::colorWithWhite(0, 1), true },
-        { UIColor::clearColor(), UIColor::colorWithWhite(0, 0), true },
-        { UIColor::redColor(), UIColor::colorWithRed(1, 0, 0, 1), true },
+        { rt::Ref<UIColor>(UIColor::whiteColor()), UIColor::colorWithWhite(1, 1), true },
+        { rt::Ref<UIColor>(UIColor::whiteColor()), UIColor::colorWithRed(1, 1, 1, 1), false },
+        { rt::Ref<UIColor>(UIColor::blackColor()), UIColor::colorWithWhite(0, 1), true },
+        { rt::Ref<UIColor>(UIColor::clearColor()), UIColor::colorWithWhite(0, 0), true },
+        { rt::Ref<UIColor>(UIColor::redColor()), UIColor::colorWithRed(1, 0, 0, 1), true },
         { UIColor::colorWithRed(1, 0.5, 0, 1), UIColor::colorWithRed(1, 0.5, 0, 0.9), false },
         { UIColor::colorWithWhite(0.7, 0.3), UIColor::colorWithWhite(0.7, 0.3), true },
         { UIColor::colorWithRed(2, -1, 0, 1), UIColor::colorWithRed(1, 0, 0, 1), true },

@@ -29,5 +29,5 @@ Array PSListController::loadSpecifiersFromPlistName(std::string name, rt::Object
 
 void PSListController::setBundle(NSBundle* bundle)
 {
-    m_bundle = bundle;
+    m_bundle = rt::Ref<NSBundle>(bundle);
 }

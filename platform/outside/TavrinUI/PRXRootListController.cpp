@@ -46,7 +46,7 @@ void PRXSectionViewController::insertSectionContainer(UIView* container)
 {
     if (!container || std::find(m_containers.begin(), m_containers.end(), rt::Ref<UIView>(container)) != m_containers.end())
         return;
-    m_containers.emplace_back(container);
+    m_containers.push_back(rt::Ref<UIView>(container));
     rt::send(view(), UIView::sel_addSubview, container);
     stackContainers();
 }

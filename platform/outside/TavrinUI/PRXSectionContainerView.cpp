@@ -40,7 +40,7 @@ void PRXSectionContainerView::insertSection(PRXPreferencesSection* section)
         m_separators.push_back(separator);
         rt::send(this, UIView::sel_addSubview, static_cast<UIView*>(separator.get()));
     }
-    m_sections.emplace_back(section);
+    m_sections.push_back(rt::Ref<PRXPreferencesSection>(section));
     rt::send(this, UIView::sel_addSubview, static_cast<UIView*>(section));
     rt::send(this, UIView::sel_layoutSubviews);
 }

@@ -169,7 +169,7 @@ TEST_F(ContainerTest, ProvidersAreTakenWithoutChecks)
     // The provider hands out a module object of a loaded bundle for the first
     // request and nothing for the second.
     auto* alphaModule = TavrinModuleInstanceManager::sharedInstance()->moduleInstanceForIdentifier(alphaPill)->module();
-    s_provided = alphaModule;
+    s_provided = rt::Ref<rt::Object>(alphaModule);
     auto first = TavrinModuleInstanceManager::initWithRepository(repository.get());
     EXPECT_EQ(first->moduleInstanceForIdentifier("x.Nothing")->module(), alphaModule);
     s_provided = nullptr;

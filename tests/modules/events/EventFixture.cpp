@@ -56,7 +56,7 @@ void EventPillTest::SetUp()
     if (!observing) {
         observing = true;
         NSNotificationCenter::defaultCenter()->addObserverForName(std::nullopt, nullptr, [](NSNotification* notification) {
-            s_posted.emplace_back(notification);
+            s_posted.push_back(rt::Ref<NSNotification>(notification));
         });
     }
     s_posted.clear();
