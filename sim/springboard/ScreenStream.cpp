@@ -41,6 +41,8 @@ constexpr std::size_t largestKeptPayload = 2 << 20;
 constexpr double settleSeconds = 1;
 // How long a due frame gives way to waiting requests at most.
 constexpr double longestYield = 0.05;
+// The longest a frame is taken to cost when the next one is paced.
+constexpr double longestFrameCost = 0.1;
 
 struct Stream {
     int fd { -1 };
@@ -191,7 +193,8 @@ void scheduleFrameIfNeeded()
     // Frames take at most half of SpringBoard's time: on a machine where one
     // costs more than half a frame's interval, the page that shows them (and
     // the touches that change them) get the other half.
-    double cost = s.lastFrameEnd - s.lastFrameTime;
+    // (A clock set forward while a frame was drawn does not stall the next.)
+    double cost = std::clamp(s.lastFrameEnd - s.lastFrameTime, 0.0, longestFrameCost);
     s.dueTime = std::max({ platform::now() + minimumFrameGap, s.lastFrameTime + 1.0 / ScreenStream::framesPerSecond, s.lastFrameEnd + cost });
     NSRunLoop::mainRunLoop()->schedule(s.dueTime, [] { sendFrame(); });
 }
