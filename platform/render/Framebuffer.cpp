@@ -75,6 +75,18 @@ void Framebuffer::draw(const Node& root)
     cairo_surface_flush(m_surface);
 }
 
+void Framebuffer::drawFirst(const Node& root)
+{
+    Painter painter(m_surface, m_screen.scale);
+    if (painter.coversTarget(root))
+        m_showsScrollingText = false;
+    else
+        clear();
+    painter.paintRoot(root);
+    m_showsScrollingText = m_showsScrollingText || painter.drewScrollingText();
+    cairo_surface_flush(m_surface);
+}
+
 bool Framebuffer::writePNG(const std::string& hostPath) const
 {
     return cairo_surface_write_to_png(m_surface, hostPath.c_str()) == CAIRO_STATUS_SUCCESS;

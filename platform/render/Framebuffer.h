@@ -35,6 +35,9 @@ public:
     void clear(Color = { 0, 0, 0, 1 });
     // Draws a root (a window, in screen points) over what is there.
     void draw(const Node& root);
+    // Starts a frame with its bottom root: as clear() then draw(), but
+    // without the clear when the root paints every pixel opaquely itself.
+    void drawFirst(const Node& root);
     // Whether anything drawn since the last clear moves with time alone (a
     // scrolling marquee), so that drawing again would give another picture.
     bool showsScrollingText() const { return m_showsScrollingText; }

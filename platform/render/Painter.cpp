@@ -217,6 +217,39 @@ void Painter::paintRoot(const Node& root)
     paintNode(root, screen, containsLooseEraser(root));
 }
 
+bool Painter::coversTarget(const Node& root) const
+{
+    if (containsLooseEraser(root))
+        return false;
+    const Box target = targetBox();
+    auto containsTarget = [&](const Box& box) { return box.x0 <= target.x0 && box.y0 <= target.y0 && box.x1 >= target.x1 && box.y1 >= target.y1; };
+    cairo_matrix_t parent;
+    cairo_matrix_init_scale(&parent, m_scale, m_scale);
+    const Node* node = &root;
+    for (;;) {
+        cairo_matrix_t m;
+        if (!isDrawable(*node) || !deviceMatrix(*node, parent, m) || node->destOut || !(node->alpha >= 1))
+            return false;
+        // Turned or sheared, its box would not be its shape.
+        if (m.xy != 0 || m.yx != 0)
+            return false;
+        const Box box = deviceBox(node->bounds, m);
+        const bool square = !(node->cornerRadius > 0);
+        if (node->clipsToBounds && !(square && containsTarget(box)))
+            return false;
+        if (hasArea(*node) && node->backgroundColor && sanitized(*node->backgroundColor).a >= 1 && square && containsTarget(box))
+            return true;
+        // Anything of its own drawn beneath the children may show through.
+        if (partCount(*node) > 0 && !(node->borderWidth > 0 && partCount(*node) == 1))
+            return false;
+        auto first = std::find_if(node->children.begin(), node->children.end(), [](const Node& child) { return isDrawable(child); });
+        if (first == node->children.end())
+            return false;
+        parent = m;
+        node = &*first;
+    }
+}
+
 void Painter::paintNode(const Node& node, const cairo_matrix_t& parent, bool isolate)
 {
     if (!isDrawable(node))

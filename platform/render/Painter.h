@@ -23,6 +23,11 @@ public:
     Painter& operator=(const Painter&) = delete;
 
     void paintRoot(const Node&);
+    // Whether painting the root would set every pixel of the target to an
+    // opaque colour of its own, whatever was there: its background, or that
+    // of a first descendant reached through nodes that draw nothing else
+    // first, covers the target, opaque and square, and nothing erases.
+    bool coversTarget(const Node& root) const;
     // Whether a marquee that does not fit its bounds was drawn: its text moves
     // with time alone, so the next frame differs though nothing else changed.
     bool drewScrollingText() const { return m_drewScrollingText; }

@@ -8,9 +8,17 @@ namespace platform {
 
 void renderScreen(render::Framebuffer& framebuffer)
 {
-    framebuffer.clear();
-    for (UIWindow* window : UIWindow::visibleWindows())
-        framebuffer.draw(window->renderNode());
+    bool first = true;
+    for (UIWindow* window : UIWindow::visibleWindows()) {
+        render::Node root = window->renderNode();
+        if (first)
+            framebuffer.drawFirst(root);
+        else
+            framebuffer.draw(root);
+        first = false;
+    }
+    if (first)
+        framebuffer.clear();
 }
 
 bool writeScreenPNG(const std::string& hostPath)

@@ -57,7 +57,7 @@ bool ScreenMirror::apply(const nlohmann::json& header, const std::string& payloa
         std::size_t codeAt = at + tilecode::tileHeaderWords * 4;
         if (payload.size() - codeAt < bytes)
             return false;
-        if (!tilecode::covers(payload.data() + codeAt, bytes, std::size_t(w) * h))
+        if (!tilecode::covers(payload.data() + codeAt, bytes, w, std::size_t(w) * h))
             return false;
         tiles.push_back({ int(x), int(y), int(w), int(h), at, codeAt + bytes - at });
         at = codeAt + bytes;
@@ -78,7 +78,7 @@ bool ScreenMirror::apply(const nlohmann::json& header, const std::string& payloa
     for (const Tile& tile : tiles) {
         const char* code = payload.data() + tile.at + tilecode::tileHeaderWords * 4;
         m_scratch.resize(std::size_t(tile.w) * tile.h);
-        tilecode::decode(code, tile.length - tilecode::tileHeaderWords * 4, m_scratch.data(), m_scratch.size());
+        tilecode::decode(code, tile.length - tilecode::tileHeaderWords * 4, m_scratch.data(), std::size_t(tile.w), m_scratch.size());
         for (int row = 0; row < tile.h; ++row)
             std::memcpy(&m_rgba[(std::size_t(tile.y + row) * width + tile.x) * 4], &m_scratch[std::size_t(row) * tile.w], std::size_t(tile.w) * 4);
         std::size_t index = std::size_t(tile.y / size) * m_columns + tile.x / size;
@@ -106,7 +106,7 @@ bool ScreenMirror::updateSince(std::uint32_t have, std::uint32_t epoch, std::chr
     }
     out.clear();
     out.reserve(24 + bytes);
-    out.append("TVF2", 4);
+    out.append("TVF3", 4);
     tilecode::appendWord(out, m_update);
     tilecode::appendWord(out, m_epoch);
     tilecode::appendWord(out, std::uint32_t(m_width));

@@ -1,9 +1,11 @@
+#include "platform/render/Painter.h"
 #include "platform/render/Render.h"
 
 #include "RenderTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <vector>
 
 using namespace render;
@@ -470,6 +472,63 @@ TEST(Paint, FramebufferClearsAndEncodes)
     auto decoded = decodePNG(png.data(), png.size());
     ASSERT_TRUE(decoded);
     EXPECT_EQ(imageSize(*decoded), (Size { 30, 60 }));
+}
+
+// A frame starts without a clear only when its first root paints every pixel
+// opaquely on its own; either way the picture is what a clear and a draw give,
+// whatever the frame before left.
+TEST(Paint, AFirstRootThatCoversTheScreenNeedsNoClear)
+{
+    const Screen screen { 40, 30, 3 };
+    Framebuffer probe(screen);
+    auto opaque = rendertest::window(probe);
+    opaque.backgroundColor = blue;
+    opaque.children.push_back(box(5, 5, 10, 10, red));
+    auto throughPlain = rendertest::window(probe);
+    throughPlain.children.push_back(opaque);
+    auto larger = box(-10, -10, 60, 50, green);
+    larger.children.push_back(box(0, 0, 10, 10, red));
+    auto translucent = opaque;
+    translucent.backgroundColor = Color { 0, 0, 1, 0.5 };
+    auto rounded = opaque;
+    rounded.cornerRadius = 4;
+    auto faded = opaque;
+    faded.alpha = 0.5;
+    auto erasing = opaque;
+    erasing.children.push_back(box(20, 10, 10, 10, white));
+    erasing.children.back().destOut = true;
+    auto offset = rendertest::window(probe);
+    offset.children.push_back(box(1, 0, 40, 30, red));
+    auto turned = opaque;
+    turned.transform = scaleRotate(2, 2, 30);
+    auto labelFirst = throughPlain;
+    labelFirst.kind = Node::Kind::Label;
+    labelFirst.text = "Hi";
+
+    const std::vector<std::tuple<const char*, Node, bool>> cases = {
+        { "an opaque window", opaque, true },
+        { "an opaque first child", throughPlain, true },
+        { "a root larger than the screen", larger, true },
+        { "a translucent window", translucent, false },
+        { "rounded corners", rounded, false },
+        { "a faded window", faded, false },
+        { "an eraser", erasing, false },
+        { "a child short of the edge", offset, false },
+        { "a turned window", turned, false },
+        { "text beneath the children", labelFirst, false },
+    };
+    for (const auto& [what, root, covers] : cases) {
+        Framebuffer cleared(screen), reused(screen);
+        // What the last frame left: something other than the clear colour.
+        reused.clear({ 1, 1, 0, 1 });
+        reused.draw(box(0, 0, 20, 20, Color { 0, 1, 1, 0.7 }));
+        reused.drawFirst(root);
+        cleared.clear();
+        cleared.draw(root);
+        EXPECT_TRUE(rendertest::samePixels(reused, cleared)) << what;
+        Painter painter(probe.surface(), screen.scale);
+        EXPECT_EQ(painter.coversTarget(root), covers) << what;
+    }
 }
 
 }

@@ -13,10 +13,10 @@ namespace tilecode = sim::tilecode;
 
 namespace {
 
-std::string encode(const std::vector<std::uint32_t>& pixels)
+std::string encode(const std::vector<std::uint32_t>& pixels, std::size_t width)
 {
     std::vector<std::uint32_t> words(tilecode::maximumCodeWords(pixels.size()));
-    std::size_t used = tilecode::encode(pixels.data(), pixels.size(), words.data(), [](std::uint32_t p) { return p; });
+    std::size_t used = tilecode::encode(pixels.data(), width, pixels.size(), words.data(), [](std::uint32_t p) { return p; });
     EXPECT_LE(used, words.size());
     return std::string(reinterpret_cast<const char*>(words.data()), used * 4);
 }
@@ -39,7 +39,7 @@ Frame frame(int width, int height, std::initializer_list<std::array<std::uint32_
 {
     Frame f { { { "type", "frame" }, { "width", width }, { "height", height }, { "tiles", tiles.size() } }, {} };
     for (const auto& [x, y, w, h, colour] : tiles) {
-        std::string code = encode(std::vector<std::uint32_t>(std::size_t(w) * h, colour));
+        std::string code = encode(std::vector<std::uint32_t>(std::size_t(w) * h, colour), w);
         f.payload += words({ x, y, w, h, std::uint32_t(code.size()) }) + code;
     }
     f.header["bytes"] = f.payload.size();
@@ -57,7 +57,8 @@ std::uint32_t pixelAt(const std::vector<std::uint8_t>& rgba, int width, int x, i
 
 // Whatever the pixels, they come back as they went, in at most the words
 // the bound promises: flat runs, noise, runs just at and under the length
-// that pays, and runs that end a tile.
+// that pays, runs that end a tile, and rows that repeat the row above whole,
+// in part, or across several rows.
 TEST(TileCode, PixelsComeBackWhateverTheyAre)
 {
     std::mt19937 random(7);
@@ -70,39 +71,65 @@ TEST(TileCode, PixelsComeBackWhateverTheyAre)
         triples.insert(triples.end(), 3, i);
         mixed.insert(mixed.end(), 1 + i % 5, i);
     }
-    const std::vector<std::vector<std::uint32_t>> cases = {
-        { 42 }, { 1, 2 }, { 5, 5, 5 }, std::vector<std::uint32_t>(4096, 0xff336699), noise, pairs, triples, mixed,
-        { 1, 2, 3, 3, 3, 3, 4, 5, 6, 6, 6 },
-    };
-    for (const auto& pixels : cases) {
-        std::string code = encode(pixels);
-        std::vector<std::uint32_t> back(pixels.size());
-        ASSERT_TRUE(tilecode::decode(code.data(), code.size(), back.data(), back.size())) << pixels.size();
-        EXPECT_EQ(back, pixels);
-        EXPECT_TRUE(tilecode::covers(code.data(), code.size(), pixels.size()));
-        EXPECT_FALSE(tilecode::covers(code.data(), code.size(), pixels.size() + 1));
+    // A shape on a gradient: rows of noise repeated, some changed in places.
+    std::vector<std::uint32_t> shapes(64 * 64);
+    for (std::size_t y = 0; y < 64; ++y) {
+        for (std::size_t x = 0; x < 64; ++x) {
+            if (y % 8 == 0 || x < 3)
+                shapes[y * 64 + x] = random();
+            else if (x > 40)
+                shapes[y * 64 + x] = std::uint32_t(y / 4);
+            else
+                shapes[y * 64 + x] = shapes[(y - 1) * 64 + x] + (x == 20 && y % 3 == 0);
+        }
     }
-    // A flat tile is two words.
-    EXPECT_EQ(encode(std::vector<std::uint32_t>(4096, 9)).size(), 8u);
+    const std::vector<std::pair<std::vector<std::uint32_t>, std::size_t>> cases = {
+        { { 42 }, 1 }, { { 1, 2 }, 2 }, { { 5, 5, 5 }, 3 }, { std::vector<std::uint32_t>(4096, 0xff336699), 64 }, { noise, 64 }, { noise, 1 },
+        { pairs, 64 }, { triples, 64 }, { mixed, 64 }, { mixed, 7 }, { { 1, 2, 3, 3, 3, 3, 4, 5, 6, 6, 6 }, 11 },
+        { { 1, 2, 1, 2, 1, 2, 1, 2, 9 }, 2 }, { shapes, 64 }, { shapes, 32 },
+    };
+    for (const auto& [pixels, width] : cases) {
+        std::string code = encode(pixels, width);
+        std::vector<std::uint32_t> back(pixels.size());
+        ASSERT_TRUE(tilecode::decode(code.data(), code.size(), back.data(), width, back.size())) << pixels.size() << " in rows of " << width;
+        EXPECT_EQ(back, pixels);
+        EXPECT_TRUE(tilecode::covers(code.data(), code.size(), width, pixels.size()));
+        EXPECT_FALSE(tilecode::covers(code.data(), code.size(), width, pixels.size() + 1));
+    }
+    // A flat tile is two words; rows that repeat the first one row of noise
+    // cost one word more than that row.
+    EXPECT_EQ(encode(std::vector<std::uint32_t>(4096, 9), 64).size(), 8u);
+    std::vector<std::uint32_t> repeated(64 * 64);
+    for (std::size_t i = 0; i < repeated.size(); ++i)
+        repeated[i] = noise[i % 64];
+    EXPECT_EQ(encode(repeated, 64).size(), (1 + 64 + 1) * 4u);
 }
 
 TEST(TileCode, MalformedCodesAreRefused)
 {
+    using tilecode::head;
     std::vector<std::uint32_t> pixels(4);
     const std::vector<std::pair<std::string, std::string>> cases = {
         { "empty", "" },
-        { "not whole words", words({ 4 << 1 | 1, 7 }) + "x" },
-        { "a stretch of nothing", words({ 0 << 1 | 1, 7, 4 << 1 | 1, 7 }) },
-        { "a run past the end", words({ 5 << 1 | 1, 7 }) },
-        { "a run without its pixel", words({ 4 << 1 | 1 }) },
-        { "literals cut short", words({ 4 << 1, 1, 2, 3 }) },
-        { "too few pixels", words({ 3 << 1 | 1, 7 }) },
+        { "not whole words", words({ head(4, 1), 7 }) + "x" },
+        { "a stretch of nothing", words({ head(0, 1), 7, head(4, 1), 7 }) },
+        { "a run past the end", words({ head(5, 1), 7 }) },
+        { "a run without its pixel", words({ head(4, 1) }) },
+        { "literals cut short", words({ head(4, 0), 1, 2, 3 }) },
+        { "too few pixels", words({ head(3, 1), 7 }) },
         { "a count that wraps", words({ 0xffffffff, 7 }) },
+        { "the row above in the first row", words({ head(1, 1), 7, head(3, 2) }) },
+        { "a kind there is none of", words({ head(2, 1), 7, head(2, 3) }) },
+        { "the row above past the end", words({ head(2, 1), 7, head(3, 2) }) },
     };
     for (const auto& [what, code] : cases) {
-        EXPECT_FALSE(tilecode::covers(code.data(), code.size(), pixels.size())) << what;
-        EXPECT_FALSE(tilecode::decode(code.data(), code.size(), pixels.data(), pixels.size())) << what;
+        EXPECT_FALSE(tilecode::covers(code.data(), code.size(), 2, pixels.size())) << what;
+        EXPECT_FALSE(tilecode::decode(code.data(), code.size(), pixels.data(), 2, pixels.size())) << what;
     }
+    // The same stretch from above, once the first row is whole, is sound.
+    std::string sound = words({ head(2, 1), 7, head(2, 2) });
+    EXPECT_TRUE(tilecode::decode(sound.data(), sound.size(), pixels.data(), 2, pixels.size()));
+    EXPECT_EQ(pixels, std::vector<std::uint32_t>(4, 7));
 }
 
 // The mirror keeps the screen from SpringBoard's frames and hands each page
@@ -118,7 +145,7 @@ TEST(ScreenMirror, UpdatesHoldWhatChangedSinceThePagesUpdate)
 
     std::string update;
     ASSERT_TRUE(mirror.updateSince(1, mirror.epoch(), std::chrono::milliseconds(0), update));
-    EXPECT_EQ(update.substr(0, 4), "TVF2");
+    EXPECT_EQ(update.substr(0, 4), "TVF3");
     EXPECT_EQ(tilecode::readWord(&update[4]), 2u);
     EXPECT_EQ(tilecode::readWord(&update[20]), 1u);
     EXPECT_EQ(update.substr(24), second.payload);
@@ -163,7 +190,7 @@ TEST(ScreenMirror, FramesThatDoNotHoldTogetherChangeNothing)
     moreTiles.header["tiles"] = 2;
     bad.push_back(moreTiles);
     Frame wrongSize = frame(100, 70, { { 0, 0, 64, 64, 9 } });
-    std::string code = encode(std::vector<std::uint32_t>(10, 9));
+    std::string code = encode(std::vector<std::uint32_t>(10, 9), 64);
     wrongSize.payload = words({ 0, 0, 64, 64, std::uint32_t(code.size()) }) + code;
     bad.push_back(wrongSize);
 

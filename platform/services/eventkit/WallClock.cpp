@@ -56,18 +56,25 @@ WallTime utcWallTime(double instant)
 namespace {
 
 // Zones are asked for at every occurrence of every event; building one is
-// far dearer than reading its offsets.
+// far dearer than reading its offsets, and so is finding its kind again.
+struct KnownZone {
+    std::unique_ptr<icu::TimeZone> owned;
+    const icu::BasicTimeZone* basic = nullptr;
+};
+
 const icu::BasicTimeZone* zone(const std::string& identifier)
 {
-    thread_local std::map<std::string, std::unique_ptr<icu::TimeZone>> zones;
+    thread_local std::map<std::string, KnownZone, std::less<>> zones;
     auto found = zones.find(identifier);
     if (found == zones.end()) {
-        std::unique_ptr<icu::TimeZone> made(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(identifier)));
-        if (made && *made == icu::TimeZone::getUnknown())
-            made.reset();
-        found = zones.emplace(identifier, std::move(made)).first;
+        KnownZone known;
+        known.owned.reset(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(identifier)));
+        if (known.owned && *known.owned == icu::TimeZone::getUnknown())
+            known.owned.reset();
+        known.basic = dynamic_cast<const icu::BasicTimeZone*>(known.owned.get());
+        found = zones.emplace(identifier, std::move(known)).first;
     }
-    return dynamic_cast<const icu::BasicTimeZone*>(found->second.get());
+    return found->second.basic;
 }
 
 }
