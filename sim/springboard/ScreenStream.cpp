@@ -210,6 +210,12 @@ void ScreenStream::start(int fd)
 {
     Stream& s = stream();
     s.fd = fd;
+    // Group layers as large as the screen are made and freed at every frame
+    // of a fade. Kept in the heap rather than mapped and unmapped each time,
+    // their memory is reused instead of faulted in anew (some milliseconds a
+    // frame); trimWhenStill gives it back once the screen is still.
+    ::mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    ::mallopt(M_TRIM_THRESHOLD, 256 << 20);
     UIScreen* screen = UIScreen::mainScreen();
     for (auto& framebuffer : s.framebuffers)
         framebuffer = std::make_unique<render::Framebuffer>(
