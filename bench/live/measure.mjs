@@ -67,6 +67,7 @@ async function openSelection(still) {
 const selectionClosed = () => until("the selection mode to close", async () => !(await device.state()).container.editing);
 
 const latencies = [], fromLift = [];
+let updates;
 const chromiumPath = "/usr/bin/chromium", playwright = new URL("../../tests/web/node_modules/playwright-core", import.meta.url).pathname;
 let measuredIn;
 if (existsSync(chromiumPath) && existsSync(playwright)) {
@@ -106,6 +107,12 @@ if (existsSync(chromiumPath) && existsSync(playwright)) {
     if (show) console.log("tap", i, latencies[latencies.length - 1].toFixed(1), "ms");
     await selectionClosed();
   }
+  // Where a whole-screen update's time goes in the page (the last taps').
+  const large = (await page.evaluate(() => window.tavrinUpdateTimes())).filter(times => times[0] > 100000);
+  if (large.length) {
+    const mean = i => large.reduce((sum, times) => sum + times[i], 0) / large.length;
+    updates = { count: large.length, kilobytes: mean(0) / 1024, reading: mean(1), drawing: mean(2) };
+  }
   await browser.close();
   rmSync(profile, { recursive: true, force: true });
 } else {
@@ -139,6 +146,11 @@ row(`touch to changed pixels in ${measuredIn}, 95th percentile`, percentile(late
 if (fromLift.length) {
   row("the same, from the lift as the page sees it, median", percentile(fromLift, 0.5).toFixed(1) + " ms", "(reported)");
   row("the same, from the lift as the page sees it, 95th pct.", percentile(fromLift, 0.95).toFixed(1) + " ms", "(reported)");
+}
+if (updates) {
+  row(`whole-screen update in the page: size, mean of ${updates.count}`, updates.kilobytes.toFixed(0) + " KB", "(reported)");
+  row("  its body read, after its headers", updates.reading.toFixed(1) + " ms", "(reported)");
+  row("  decoded and drawn on the canvas", updates.drawing.toFixed(1) + " ms", "(reported)");
 }
 row(`idle CPU, supervisor, over ${idleSeconds} s`, ((after[0] - before[0]) / idleSeconds * 100).toFixed(2) + " %", "< 1 %");
 row(`idle CPU, SpringBoard, over ${idleSeconds} s`, ((after[1] - before[1]) / idleSeconds * 100).toFixed(2) + " %", "< 1 %");

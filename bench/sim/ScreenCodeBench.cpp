@@ -46,12 +46,12 @@ std::vector<std::uint32_t> homeScreen()
 // Codes every tile as SpringBoard does, into a frame's payload.
 std::size_t codeScreen(const std::vector<std::uint32_t>& pixels, std::vector<std::uint32_t>& payload, std::vector<std::uint32_t>& tile)
 {
-    const int size = sim::ScreenStream::tileSize;
+    const int tileWidth = sim::ScreenStream::tileWidth, tileHeight = sim::ScreenStream::tileHeight;
     std::size_t used = 0;
-    for (int ty = 0; ty < height; ty += size) {
-        for (int tx = 0; tx < width; tx += size) {
+    for (int ty = 0; ty < height; ty += tileHeight) {
+        for (int tx = 0; tx < width; tx += tileWidth) {
             used = sim::tilecode::appendTile(payload, used, &pixels[std::size_t(ty) * width + tx], width, tx, ty,
-                std::min(size, width - tx), std::min(size, height - ty), tile, sim::tilecode::rgbaFromOpaqueARGB);
+                std::min(tileWidth, width - tx), std::min(tileHeight, height - ty), tile, sim::tilecode::rgbaFromOpaqueARGB);
         }
     }
     return used;
@@ -74,9 +74,9 @@ void BM_MirrorTakesWholeScreen(benchmark::State& state)
     std::vector<std::uint32_t> payload, tile;
     std::size_t words = codeScreen(pixels, payload, tile);
     std::string bytes(reinterpret_cast<const char*>(payload.data()), words * 4);
-    const int size = sim::ScreenStream::tileSize;
+    const int tileWidth = sim::ScreenStream::tileWidth, tileHeight = sim::ScreenStream::tileHeight;
     nlohmann::json header { { "type", "frame" }, { "width", width }, { "height", height },
-        { "tiles", ((width + size - 1) / size) * ((height + size - 1) / size) } };
+        { "tiles", ((width + tileWidth - 1) / tileWidth) * ((height + tileHeight - 1) / tileHeight) } };
     sim::ScreenMirror mirror;
     for (auto _ : state) {
         if (!mirror.apply(header, bytes))

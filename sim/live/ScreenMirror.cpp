@@ -32,8 +32,8 @@ bool ScreenMirror::apply(const nlohmann::json& header, const std::string& payloa
         return false;
 
     std::lock_guard lock(m_mutex);
-    const int size = ScreenStream::tileSize;
-    const int columns = (width + size - 1) / size, rows = (height + size - 1) / size;
+    const int tileWidth = ScreenStream::tileWidth, tileHeight = ScreenStream::tileHeight;
+    const int columns = (width + tileWidth - 1) / tileWidth, rows = (height + tileHeight - 1) / tileHeight;
     if (count > std::size_t(columns) * rows)
         return false;
 
@@ -51,7 +51,7 @@ bool ScreenMirror::apply(const nlohmann::json& header, const std::string& payloa
         const char* word = payload.data() + at;
         std::uint32_t x = tilecode::readWord(word), y = tilecode::readWord(word + 4), w = tilecode::readWord(word + 8),
                       h = tilecode::readWord(word + 12), bytes = tilecode::readWord(word + 16);
-        if (x % size || y % size || w == 0 || h == 0 || w > std::uint32_t(size) || h > std::uint32_t(size)
+        if (x % tileWidth || y % tileHeight || w == 0 || h == 0 || w > std::uint32_t(tileWidth) || h > std::uint32_t(tileHeight)
             || x >= std::uint32_t(width) || y >= std::uint32_t(height) || w > width - x || h > height - y)
             return false;
         std::size_t codeAt = at + tilecode::tileHeaderWords * 4;
@@ -81,7 +81,7 @@ bool ScreenMirror::apply(const nlohmann::json& header, const std::string& payloa
         tilecode::decode(code, tile.length - tilecode::tileHeaderWords * 4, m_scratch.data(), std::size_t(tile.w), m_scratch.size());
         for (int row = 0; row < tile.h; ++row)
             std::memcpy(&m_rgba[(std::size_t(tile.y + row) * width + tile.x) * 4], &m_scratch[std::size_t(row) * tile.w], std::size_t(tile.w) * 4);
-        std::size_t index = std::size_t(tile.y / size) * m_columns + tile.x / size;
+        std::size_t index = std::size_t(tile.y / tileHeight) * m_columns + tile.x / tileWidth;
         m_tileUpdate[index] = m_update;
         m_tileCode[index].assign(payload, tile.at, tile.length);
     }

@@ -56,7 +56,6 @@ private:
     bool m_stopped { false };
     int m_width { 0 }, m_height { 0 };
     int m_columns { 0 }, m_rows { 0 };
-    int m_tile { 64 };
     std::vector<std::uint8_t> m_rgba;
     std::vector<std::uint32_t> m_tileUpdate;
     std::vector<std::string> m_tileCode;    // each tile's latest code, its header included

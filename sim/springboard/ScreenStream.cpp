@@ -123,12 +123,12 @@ void sendFrame()
     const auto* pixels = reinterpret_cast<const std::uint32_t*>(fb.pixels());
     const auto* previous = reinterpret_cast<const std::uint32_t*>(s.framebuffers[s.drawing]->pixels());
 
-    const int size = ScreenStream::tileSize;
+    const int tileWidth = ScreenStream::tileWidth, tileHeight = ScreenStream::tileHeight;
     std::uint32_t tiles = 0;
     std::size_t used = 0;
-    for (int ty = 0; ty < height; ty += size) {
-        for (int tx = 0; tx < width; tx += size) {
-            int w = std::min(size, width - tx), h = std::min(size, height - ty);
+    for (int ty = 0; ty < height; ty += tileHeight) {
+        for (int tx = 0; tx < width; tx += tileWidth) {
+            int w = std::min(tileWidth, width - tx), h = std::min(tileHeight, height - ty);
             bool differs = !s.sentFirst;
             for (int y = ty; y < ty + h && !differs; ++y)
                 differs = std::memcmp(pixels + std::size_t(y) * stride + tx, previous + std::size_t(y) * stride + tx, std::size_t(w) * 4) != 0;

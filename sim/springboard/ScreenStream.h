@@ -30,8 +30,10 @@ public:
 
     // Frames per second at most, while something animates.
     static constexpr double framesPerSecond = 60;
-    // Tiles are squares of this many device pixels (smaller at the edges).
-    static constexpr int tileSize = 64;
+    // Tiles are bands this many device pixels high, as wide as any screen
+    // (both smaller at the edges): a page puts what changed on its canvas in
+    // a few wide strokes rather than in many small ones.
+    static constexpr int tileWidth = 4096, tileHeight = 32;
 };
 
 }

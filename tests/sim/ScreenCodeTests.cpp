@@ -1,4 +1,5 @@
 #include "sim/live/ScreenMirror.h"
+#include "sim/springboard/ScreenStream.h"
 #include "sim/state/TileCode.h"
 
 #include <gtest/gtest.h>
@@ -132,15 +133,30 @@ TEST(TileCode, MalformedCodesAreRefused)
     EXPECT_EQ(pixels, std::vector<std::uint32_t>(4, 7));
 }
 
+namespace {
+
+// A screen a little wider than a tile and two tiles and a bit high: six
+// tiles, the right and bottom ones cut short.
+constexpr std::uint32_t tileW = sim::ScreenStream::tileWidth, tileH = sim::ScreenStream::tileHeight;
+constexpr int screenW = tileW + 4, screenH = 2 * tileH + 6;
+
+Frame everyTile(std::uint32_t first)
+{
+    return frame(screenW, screenH,
+        { { 0, 0, tileW, tileH, first }, { tileW, 0, 4, tileH, first + 1 }, { 0, tileH, tileW, tileH, first + 2 },
+            { tileW, tileH, 4, tileH, first + 3 }, { 0, 2 * tileH, tileW, 6, first + 4 }, { tileW, 2 * tileH, 4, 6, first + 5 } });
+}
+
+}
+
 // The mirror keeps the screen from SpringBoard's frames and hands each page
 // the tiles changed since the update it has, as they came.
 TEST(ScreenMirror, UpdatesHoldWhatChangedSinceThePagesUpdate)
 {
     sim::ScreenMirror mirror;
-    // A 100 x 70 screen: four tiles, the right and bottom ones cut short.
-    Frame first = frame(100, 70, { { 0, 0, 64, 64, 1 }, { 64, 0, 36, 64, 2 }, { 0, 64, 64, 6, 3 }, { 64, 64, 36, 6, 4 } });
+    Frame first = everyTile(1);
     ASSERT_TRUE(mirror.apply(first.header, first.payload));
-    Frame second = frame(100, 70, { { 64, 64, 36, 6, 5 } });
+    Frame second = frame(screenW, screenH, { { tileW, 2 * tileH, 4, 6, 9 } });
     ASSERT_TRUE(mirror.apply(second.header, second.payload));
 
     std::string update;
@@ -152,18 +168,19 @@ TEST(ScreenMirror, UpdatesHoldWhatChangedSinceThePagesUpdate)
 
     // From nothing, or from another epoch: every tile.
     ASSERT_TRUE(mirror.updateSince(2, mirror.epoch() + 1, std::chrono::milliseconds(0), update));
-    EXPECT_EQ(tilecode::readWord(&update[20]), 4u);
+    EXPECT_EQ(tilecode::readWord(&update[20]), 6u);
     // Up to date: nothing until something changes.
     EXPECT_FALSE(mirror.updateSince(2, mirror.epoch(), std::chrono::milliseconds(0), update));
 
     int width = 0, height = 0;
     std::vector<std::uint8_t> rgba;
     ASSERT_TRUE(mirror.copy(width, height, rgba));
-    EXPECT_EQ(width, 100);
+    EXPECT_EQ(width, screenW);
     EXPECT_EQ(pixelAt(rgba, width, 0, 0), 1u);
-    EXPECT_EQ(pixelAt(rgba, width, 99, 0), 2u);
-    EXPECT_EQ(pixelAt(rgba, width, 63, 69), 3u);
-    EXPECT_EQ(pixelAt(rgba, width, 99, 69), 5u);
+    EXPECT_EQ(pixelAt(rgba, width, screenW - 1, 0), 2u);
+    EXPECT_EQ(pixelAt(rgba, width, tileW - 1, tileH), 3u);
+    EXPECT_EQ(pixelAt(rgba, width, tileW - 1, screenH - 1), 5u);
+    EXPECT_EQ(pixelAt(rgba, width, screenW - 1, screenH - 1), 9u);
 }
 
 // A frame that does not hold together is dropped whole: nothing of it
@@ -171,27 +188,27 @@ TEST(ScreenMirror, UpdatesHoldWhatChangedSinceThePagesUpdate)
 TEST(ScreenMirror, FramesThatDoNotHoldTogetherChangeNothing)
 {
     sim::ScreenMirror mirror;
-    Frame good = frame(100, 70, { { 0, 0, 64, 64, 1 }, { 64, 0, 36, 64, 2 }, { 0, 64, 64, 6, 3 }, { 64, 64, 36, 6, 4 } });
+    Frame good = everyTile(1);
     ASSERT_TRUE(mirror.apply(good.header, good.payload));
 
     std::vector<Frame> bad = {
-        frame(100, 70, { { 0, 0, 64, 64, 9 }, { 64, 0, 64, 64, 9 } }),     // wider than the screen
-        frame(100, 70, { { 0, 0, 64, 64, 9 }, { 32, 0, 32, 64, 9 } }),     // not on the tile grid
-        frame(100, 70, { { 0, 0, 64, 64, 9 }, { 0, 128, 64, 6, 9 } }),     // below the screen
-        frame(0, 70, { { 0, 0, 64, 64, 9 } }),
+        frame(screenW, screenH, { { 0, 0, tileW, tileH, 9 }, { tileW, 0, 8, tileH, 9 } }),         // wider than the screen
+        frame(screenW, screenH, { { 0, 0, tileW, tileH, 9 }, { 0, tileH / 2, tileW, tileH, 9 } }), // not on the tile grid
+        frame(screenW, screenH, { { 0, 0, tileW, tileH, 9 }, { 0, 4 * tileH, tileW, 6, 9 } }),     // below the screen
+        frame(0, screenH, { { 0, 0, tileW, tileH, 9 } }),
     };
-    Frame shortCode = frame(100, 70, { { 0, 0, 64, 64, 9 } });
+    Frame shortCode = frame(screenW, screenH, { { 0, 0, tileW, tileH, 9 } });
     shortCode.payload.resize(shortCode.payload.size() - 4);
     bad.push_back(shortCode);
-    Frame extra = frame(100, 70, { { 0, 0, 64, 64, 9 } });
+    Frame extra = frame(screenW, screenH, { { 0, 0, tileW, tileH, 9 } });
     extra.payload += words({ 0 });
     bad.push_back(extra);
-    Frame moreTiles = frame(100, 70, { { 0, 0, 64, 64, 9 } });
+    Frame moreTiles = frame(screenW, screenH, { { 0, 0, tileW, tileH, 9 } });
     moreTiles.header["tiles"] = 2;
     bad.push_back(moreTiles);
-    Frame wrongSize = frame(100, 70, { { 0, 0, 64, 64, 9 } });
-    std::string code = encode(std::vector<std::uint32_t>(10, 9), 64);
-    wrongSize.payload = words({ 0, 0, 64, 64, std::uint32_t(code.size()) }) + code;
+    Frame wrongSize = frame(screenW, screenH, { { 0, 0, tileW, tileH, 9 } });
+    std::string code = encode(std::vector<std::uint32_t>(10, 9), tileW);
+    wrongSize.payload = words({ 0, 0, tileW, tileH, std::uint32_t(code.size()) }) + code;
     bad.push_back(wrongSize);
 
     for (std::size_t i = 0; i < bad.size(); ++i)
