@@ -65,6 +65,17 @@ LiveDevice::LiveDevice(LiveOptions options, ScenarioPaths paths)
     : m_options(std::move(options))
     , m_paths(std::move(paths))
 {
+    m_screen.onShown([this](std::uint64_t frame) { tellFramesShown(frame); });
+}
+
+void LiveDevice::tellFramesShown(std::uint64_t frame)
+{
+    const std::string line = json { { "type", "shown" }, { "frame", frame } }.dump() + "\n";
+    std::lock_guard lock(m_streamMutex);
+    // Never blocks a page: SpringBoard reads these as they come, and one lost
+    // only makes it wait a little for its next frame.
+    if (m_streamFD >= 0)
+        (void)::send(m_streamFD, line.data(), line.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
 }
 
 LiveDevice::~LiveDevice()
@@ -154,7 +165,13 @@ bool LiveDevice::startSpringBoardLocked(std::string& error)
     m_readers.clear();
 
     auto started = std::chrono::steady_clock::now();
-    auto reader = [this, started](int fd) { m_readers.emplace_back([this, fd, started] { readEvents(fd, started); }); };
+    auto reader = [this, started](int fd) {
+        {
+            std::lock_guard lock(m_streamMutex);
+            m_streamFD = fd;
+        }
+        m_readers.emplace_back([this, fd, started] { readEvents(fd, started); });
+    };
     if (!m_springBoard.start(m_paths.springBoardProgram.string(), arguments, environment, error, reader)) {
         m_log.add({ { "type", "device" }, { "time", wallClock() }, { "message", "SpringBoard did not start: " + error } });
         return false;
@@ -217,6 +234,9 @@ void LiveDevice::readEvents(int fd, std::chrono::steady_clock::time_point starte
             // A message of another shape is skipped.
         }
     }
+    std::lock_guard lock(m_streamMutex);
+    if (m_streamFD == fd)
+        m_streamFD = -1;
     ::close(fd);
 }
 

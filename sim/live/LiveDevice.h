@@ -72,6 +72,8 @@ private:
     bool startSpringBoardLocked(std::string& error);
     void watch();
     void readEvents(int fd, std::chrono::steady_clock::time_point started);
+    // Tells SpringBoard that the pages have shown its frames up to `frame`.
+    void tellFramesShown(std::uint64_t frame);
     bool stateLocked(nlohmann::json& state, std::string& error);
     RunningDevice runningDevice();
 
@@ -97,6 +99,8 @@ private:
     std::atomic<bool> m_stopping { false };
     std::thread m_watcher;
     std::vector<std::thread> m_readers;
+    std::mutex m_streamMutex;
+    int m_streamFD { -1 };      // SpringBoard's stream, while its reader runs
     std::atomic<double> m_bootSeconds { 0 };
     // Restarts that followed each other quickly: each waits longer.
     int m_quickRestarts { 0 };

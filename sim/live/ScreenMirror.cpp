@@ -75,6 +75,8 @@ bool ScreenMirror::apply(const nlohmann::json& header, const std::string& payloa
         m_tileCode.assign(std::size_t(m_columns) * m_rows, std::string());
     }
     ++m_update;
+    const auto frame = header.find("frame");
+    m_frame = frame != header.end() && frame->is_number_integer() && frame->get<std::int64_t>() > 0 ? frame->get<std::uint64_t>() : 0;
     for (const Tile& tile : tiles) {
         const char* code = payload.data() + tile.at + tilecode::tileHeaderWords * 4;
         m_scratch.resize(std::size_t(tile.w) * tile.h);
@@ -89,9 +91,22 @@ bool ScreenMirror::apply(const nlohmann::json& header, const std::string& payloa
     return true;
 }
 
+void ScreenMirror::onShown(std::function<void(std::uint64_t frame)> handler)
+{
+    std::lock_guard lock(m_mutex);
+    m_shown = std::move(handler);
+}
+
 bool ScreenMirror::updateSince(std::uint32_t have, std::uint32_t epoch, std::chrono::milliseconds timeout, std::string& out)
 {
     std::unique_lock lock(m_mutex);
+    if (m_shown && epoch == m_epoch && have == m_update && m_update > 0) {
+        auto shown = m_shown;
+        std::uint64_t frame = m_frame;
+        lock.unlock();
+        shown(frame);
+        lock.lock();
+    }
     if (epoch != m_epoch || have > m_update)
         have = 0;
     if (!m_changed.wait_for(lock, timeout, [&] { return m_stopped || m_update > have; }) || m_stopped)

@@ -21,6 +21,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -37,8 +38,11 @@ public:
     bool apply(const nlohmann::json& header, const std::string& payload);
 
     // Waits up to `timeout` for an update after `have`, then encodes what
-    // changed since it; false when nothing did (or on stop()).
+    // changed since it; false when nothing did (or on stop()). A page that
+    // asks with the latest update has shown every frame so far: the handler
+    // set with onShown hears the number SpringBoard gave the last one.
     bool updateSince(std::uint32_t have, std::uint32_t epoch, std::chrono::milliseconds timeout, std::string& out);
+    void onShown(std::function<void(std::uint64_t frame)>);
 
     // The whole screen as RGBA, for pictures; false before the first frame.
     bool copy(int& width, int& height, std::vector<std::uint8_t>& rgba) const;
@@ -53,6 +57,8 @@ private:
     std::condition_variable m_changed;
     std::uint32_t m_epoch;
     std::uint32_t m_update { 0 };
+    std::uint64_t m_frame { 0 };    // SpringBoard's number for the last frame applied
+    std::function<void(std::uint64_t)> m_shown;
     bool m_stopped { false };
     int m_width { 0 }, m_height { 0 };
     int m_columns { 0 }, m_rows { 0 };

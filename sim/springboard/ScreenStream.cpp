@@ -1,6 +1,7 @@
 #include "sim/springboard/ScreenStream.h"
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSRunLoop.h"
 #include "platform/render/Framebuffer.h"
@@ -22,6 +23,7 @@
 #include <memory>
 #include <mutex>
 #include <string_view>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -43,6 +45,8 @@ constexpr double settleSeconds = 1;
 constexpr double longestYield = 0.05;
 // The longest a frame is taken to cost when the next one is paced.
 constexpr double longestFrameCost = 0.1;
+// How long the next frame waits at most for the pages to show the last one.
+constexpr double longestWaitForPages = 0.1;
 
 struct Stream {
     int fd { -1 };
@@ -61,6 +65,8 @@ struct Stream {
     double lastFrameTime { 0 };   // when the last frame began to be drawn
     double lastFrameEnd { 0 };    // and when it had gone
     double dueTime { 0 };
+    std::uint64_t shownFrame { 0 };   // the last frame the supervisor's pages have shown
+    std::uint64_t dueToken { 0 };     // which scheduled draw is the one due
     std::vector<std::uint32_t> tile;        // one tile's pixels, as they go out
     std::vector<std::uint32_t> payload;     // one frame's tiles, coded, as little-endian words
 };
@@ -100,15 +106,62 @@ void send(json header, const void* data = nullptr, std::size_t size = 0)
 }
 
 void trimWhenStill();
+void sendFrame(std::uint64_t token);
 
-// Draws the screen and sends the tiles that changed since the last frame.
-void sendFrame()
+// When the next frame may be drawn.
+double frameDue(bool waitForPages)
 {
     Stream& s = stream();
+    // Never due at once: a frame that takes longer than its interval would
+    // otherwise be followed by another already due, and a request's run
+    // until idle would not end while an animation lasts.
+    // Frames take at most half of SpringBoard's time: on a machine where one
+    // costs more than half a frame's interval, the page that shows them (and
+    // the touches that change them) get the other half.
+    // (A clock set forward while a frame was drawn does not stall the next.)
+    double cost = std::clamp(s.lastFrameEnd - s.lastFrameTime, 0.0, longestFrameCost);
+    double due = std::max({ platform::now() + minimumFrameGap, s.lastFrameTime + 1.0 / ScreenStream::framesPerSecond, s.lastFrameEnd + cost });
+    // Nor is a frame drawn while the pages still take in the last one: on a
+    // machine of few cores the two would slow each other, and the page would
+    // show the last frame later. A page that does not answer is not waited
+    // for long.
+    if (waitForPages && s.frameNumber > s.shownFrame)
+        due = std::max(due, s.lastFrameEnd + longestWaitForPages);
+    return due;
+}
+
+void scheduleFrameAt(double due)
+{
+    Stream& s = stream();
+    s.scheduled = true;
+    s.dueTime = due;
+    std::uint64_t token = ++s.dueToken;
+    NSRunLoop::mainRunLoop()->schedule(due, [token] { sendFrame(token); });
+}
+
+// The supervisor's pages have shown every frame up to `frame`: a frame held
+// back for them is drawn as soon as it may be.
+void framesShown(std::uint64_t frame)
+{
+    Stream& s = stream();
+    s.shownFrame = std::max(s.shownFrame, frame);
+    if (s.scheduled && s.shownFrame >= s.frameNumber) {
+        double due = frameDue(false);
+        if (due < s.dueTime)
+            scheduleFrameAt(due);
+    }
+}
+
+// Draws the screen and sends the tiles that changed since the last frame.
+void sendFrame(std::uint64_t token)
+{
+    Stream& s = stream();
+    if (token != s.dueToken)
+        return;
     // A request that waits (a touch, most often) goes first, for a while: its
     // effect is then in this frame rather than a frame later.
     if (ControlServer::requestWaiting() && platform::now() < s.dueTime + longestYield) {
-        NSRunLoop::mainRunLoop()->schedule(platform::now(), [] { sendFrame(); });
+        NSRunLoop::mainRunLoop()->schedule(platform::now(), [token] { sendFrame(token); });
         return;
     }
     s.scheduled = false;
@@ -186,17 +239,35 @@ void scheduleFrameIfNeeded()
     bool moving = platform::now() < platform::ViewAnimator::animatingUntil() || s.framebuffers[1 - s.drawing]->showsScrollingText();
     if (s.sentFirst && platform::displayGeneration() == s.drawnGeneration && !moving)
         return;
-    s.scheduled = true;
-    // Never due at once: a frame that takes longer than its interval would
-    // otherwise be followed by another already due, and a request's run
-    // until idle would not end while an animation lasts.
-    // Frames take at most half of SpringBoard's time: on a machine where one
-    // costs more than half a frame's interval, the page that shows them (and
-    // the touches that change them) get the other half.
-    // (A clock set forward while a frame was drawn does not stall the next.)
-    double cost = std::clamp(s.lastFrameEnd - s.lastFrameTime, 0.0, longestFrameCost);
-    s.dueTime = std::max({ platform::now() + minimumFrameGap, s.lastFrameTime + 1.0 / ScreenStream::framesPerSecond, s.lastFrameEnd + cost });
-    NSRunLoop::mainRunLoop()->schedule(s.dueTime, [] { sendFrame(); });
+    scheduleFrameAt(frameDue(true));
+}
+
+// Reads what the supervisor says back on the stream's descriptor: a line
+// {"type":"shown","frame":N} when its pages have shown frame N.
+void readReplies(int fd)
+{
+    std::string buffer;
+    char chunk[4096];
+    for (;;) {
+        ssize_t count = ::read(fd, chunk, sizeof chunk);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return;
+        buffer.append(chunk, std::size_t(count));
+        for (std::size_t newline; (newline = buffer.find('\n')) != std::string::npos;) {
+            json reply = json::parse(buffer.substr(0, newline), nullptr, false);
+            buffer.erase(0, newline + 1);
+            if (reply.is_object() && reply.value("type", "") == "shown" && reply.contains("frame") && reply["frame"].is_number_integer()
+                && reply["frame"].get<std::int64_t>() > 0) {
+                std::uint64_t frame = reply["frame"].get<std::uint64_t>();
+                platform::dispatch::async([frame] { framesShown(frame); });
+            }
+        }
+        // A line too long to be a reply is not one.
+        if (buffer.size() > sizeof chunk)
+            buffer.clear();
+    }
 }
 
 bool isProductNotification(std::string_view name)
@@ -234,6 +305,7 @@ void ScreenStream::start(int fd)
                  { "object", object && object->isa() ? json(object->isa()->name()) : json(nullptr) }, { "userInfo", std::move(keys) } },
             nullptr, 0);
     });
+    std::thread(readReplies, fd).detach();
     scheduleFrameIfNeeded();
 }
 

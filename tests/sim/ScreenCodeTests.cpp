@@ -183,6 +183,30 @@ TEST(ScreenMirror, UpdatesHoldWhatChangedSinceThePagesUpdate)
     EXPECT_EQ(pixelAt(rgba, width, screenW - 1, screenH - 1), 9u);
 }
 
+// A page that asks with the latest update has shown every frame: SpringBoard
+// hears the number it gave the last one. A page behind, or of another epoch,
+// says nothing.
+TEST(ScreenMirror, APageThatHasEveryFrameSaysSo)
+{
+    sim::ScreenMirror mirror;
+    std::vector<std::uint64_t> shown;
+    mirror.onShown([&](std::uint64_t frame) { shown.push_back(frame); });
+    Frame first = everyTile(1);
+    first.header["frame"] = 7;
+    ASSERT_TRUE(mirror.apply(first.header, first.payload));
+    Frame second = frame(screenW, screenH, { { 0, 0, tileW, tileH, 9 } });
+    second.header["frame"] = 8;
+    ASSERT_TRUE(mirror.apply(second.header, second.payload));
+
+    std::string update;
+    EXPECT_TRUE(mirror.updateSince(1, mirror.epoch(), std::chrono::milliseconds(0), update));
+    EXPECT_TRUE(mirror.updateSince(0, mirror.epoch(), std::chrono::milliseconds(0), update));
+    EXPECT_TRUE(mirror.updateSince(2, mirror.epoch() + 1, std::chrono::milliseconds(0), update));
+    EXPECT_TRUE(shown.empty());
+    EXPECT_FALSE(mirror.updateSince(2, mirror.epoch(), std::chrono::milliseconds(0), update));
+    EXPECT_EQ(shown, std::vector<std::uint64_t> { 8 });
+}
+
 // A frame that does not hold together is dropped whole: nothing of it
 // reaches the copy or the pages.
 TEST(ScreenMirror, FramesThatDoNotHoldTogetherChangeNothing)
