@@ -44,7 +44,7 @@ std::vector<std::uint32_t> homeScreen()
 }
 
 // Codes every tile as SpringBoard does, into a frame's payload.
-std::size_t codeScreen(const std::vector<std::uint32_t>& pixels, std::vector<std::uint32_t>& payload, std::vector<std::uint32_t>& tile)
+std::size_t codeScreen(const std::vector<std::uint32_t>& pixels, std::vector<std::uint8_t>& payload, std::vector<std::uint32_t>& tile)
 {
     const int tileWidth = sim::ScreenStream::tileWidth, tileHeight = sim::ScreenStream::tileHeight;
     std::size_t used = 0;
@@ -60,20 +60,22 @@ std::size_t codeScreen(const std::vector<std::uint32_t>& pixels, std::vector<std
 void BM_CodeWholeScreen(benchmark::State& state)
 {
     auto pixels = homeScreen();
-    std::vector<std::uint32_t> payload, tile;
-    std::size_t words = 0;
+    std::vector<std::uint8_t> payload;
+    std::vector<std::uint32_t> tile;
+    std::size_t bytes = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(words = codeScreen(pixels, payload, tile));
-    state.counters["codedKB"] = double(words * 4) / 1024;
+        benchmark::DoNotOptimize(bytes = codeScreen(pixels, payload, tile));
+    state.counters["codedKB"] = double(bytes) / 1024;
 }
 BENCHMARK(BM_CodeWholeScreen)->Unit(benchmark::kMillisecond);
 
 void BM_MirrorTakesWholeScreen(benchmark::State& state)
 {
     auto pixels = homeScreen();
-    std::vector<std::uint32_t> payload, tile;
-    std::size_t words = codeScreen(pixels, payload, tile);
-    std::string bytes(reinterpret_cast<const char*>(payload.data()), words * 4);
+    std::vector<std::uint8_t> payload;
+    std::vector<std::uint32_t> tile;
+    std::size_t used = codeScreen(pixels, payload, tile);
+    std::string bytes(reinterpret_cast<const char*>(payload.data()), used);
     const int tileWidth = sim::ScreenStream::tileWidth, tileHeight = sim::ScreenStream::tileHeight;
     nlohmann::json header { { "type", "frame" }, { "width", width }, { "height", height },
         { "tiles", ((width + tileWidth - 1) / tileWidth) * ((height + tileHeight - 1) / tileHeight) } };

@@ -40,7 +40,8 @@ bool ScreenMirror::apply(const nlohmann::json& header, const std::string& payloa
     // Check every tile before changing anything.
     struct Tile {
         int x, y, w, h;
-        std::size_t at, length;     // the tile in the payload, its header included
+        std::size_t at, length;     // the tile in the payload, its header and padding included
+        std::size_t codeBytes;
     };
     std::vector<Tile> tiles;
     tiles.reserve(count);
@@ -55,12 +56,16 @@ bool ScreenMirror::apply(const nlohmann::json& header, const std::string& payloa
             || x >= std::uint32_t(width) || y >= std::uint32_t(height) || w > width - x || h > height - y)
             return false;
         std::size_t codeAt = at + tilecode::tileHeaderWords * 4;
-        if (payload.size() - codeAt < bytes)
+        if (payload.size() - codeAt < tilecode::paddedCodeBytes(bytes))
             return false;
         if (!tilecode::covers(payload.data() + codeAt, bytes, w, std::size_t(w) * h))
             return false;
-        tiles.push_back({ int(x), int(y), int(w), int(h), at, codeAt + bytes - at });
-        at = codeAt + bytes;
+        for (std::size_t pad = codeAt + bytes; pad < codeAt + tilecode::paddedCodeBytes(bytes); ++pad) {
+            if (payload[pad])
+                return false;
+        }
+        tiles.push_back({ int(x), int(y), int(w), int(h), at, codeAt + tilecode::paddedCodeBytes(bytes) - at, bytes });
+        at = codeAt + tilecode::paddedCodeBytes(bytes);
     }
     if (at != payload.size())
         return false;
@@ -80,7 +85,7 @@ bool ScreenMirror::apply(const nlohmann::json& header, const std::string& payloa
     for (const Tile& tile : tiles) {
         const char* code = payload.data() + tile.at + tilecode::tileHeaderWords * 4;
         m_scratch.resize(std::size_t(tile.w) * tile.h);
-        tilecode::decode(code, tile.length - tilecode::tileHeaderWords * 4, m_scratch.data(), std::size_t(tile.w), m_scratch.size());
+        tilecode::decode(code, tile.codeBytes, m_scratch.data(), std::size_t(tile.w), m_scratch.size());
         for (int row = 0; row < tile.h; ++row)
             std::memcpy(&m_rgba[(std::size_t(tile.y + row) * width + tile.x) * 4], &m_scratch[std::size_t(row) * tile.w], std::size_t(tile.w) * 4);
         std::size_t index = std::size_t(tile.y / tileHeight) * m_columns + tile.x / tileWidth;
@@ -121,7 +126,7 @@ bool ScreenMirror::updateSince(std::uint32_t have, std::uint32_t epoch, std::chr
     }
     out.clear();
     out.reserve(24 + bytes);
-    out.append("TVF3", 4);
+    out.append("TVF4", 4);
     tilecode::appendWord(out, m_update);
     tilecode::appendWord(out, m_epoch);
     tilecode::appendWord(out, std::uint32_t(m_width));

@@ -10,7 +10,7 @@
 // or unknown). Tiles are kept as they came, in the tile code
 // (sim/state/TileCode.h), so an update is sent without coding anything
 // again. The wire form of an update is little-endian 32-bit words:
-//   "TVF3", update number, epoch, width, height, tile count,
+//   "TVF4", update number, epoch, width, height, tile count,
 //   then each tile as the tile code sends it.
 // The epoch changes when the supervisor starts, so a page that outlived it
 // asks again from scratch.

@@ -16,7 +16,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <malloc.h>
@@ -26,9 +25,6 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
-
-// The payload is written as it lies in memory.
-static_assert(std::endian::native == std::endian::little);
 
 namespace sim {
 
@@ -68,7 +64,7 @@ struct Stream {
     std::uint64_t shownFrame { 0 };   // the last frame the supervisor's pages have shown
     std::uint64_t dueToken { 0 };     // which scheduled draw is the one due
     std::vector<std::uint32_t> tile;        // one tile's pixels, as they go out
-    std::vector<std::uint32_t> payload;     // one frame's tiles, coded, as little-endian words
+    std::vector<std::uint8_t> payload;      // one frame's tiles, coded
 };
 
 Stream& stream()
@@ -197,11 +193,11 @@ void sendFrame(std::uint64_t token)
         return;
     }
     s.sentFirst = true;
-    send({ { "type", "frame" }, { "frame", ++s.frameNumber }, { "width", width }, { "height", height }, { "tiles", tiles } }, s.payload.data(), used * 4);
+    send({ { "type", "frame" }, { "frame", ++s.frameNumber }, { "width", width }, { "height", height }, { "tiles", tiles } }, s.payload.data(), used);
     // A screen of noise codes to more than its pixels; keep no such buffer
     // for good.
-    if (s.payload.size() > largestKeptPayload / 4)
-        std::vector<std::uint32_t>().swap(s.payload);
+    if (s.payload.size() > largestKeptPayload)
+        std::vector<std::uint8_t>().swap(s.payload);
     s.lastFrameEnd = platform::now();
     trimWhenStill();
 }

@@ -6,57 +6,210 @@ namespace sim::tilecode {
 
 namespace {
 
-// Walks a code's stretches; `stretch(head, filled, data)` sees each head,
-// where its pixels start and the words that follow it. False when the code is
-// malformed or covers another count.
-template<typename Stretch>
-bool walk(const char* code, std::size_t size, std::size_t width, std::size_t count, Stretch stretch)
+// How many pixels from `a` on equal those from `b` on, up to `limit`.
+std::size_t matching(const std::uint32_t* a, const std::uint32_t* b, std::size_t limit)
 {
-    if (size % 4)
-        return false;
-    std::size_t at = 0, filled = 0;
-    while (at < size) {
-        const std::uint32_t head = readWord(code + at);
-        at += 4;
-        const std::uint32_t kind = head & 3;
-        const std::size_t n = head >> 2;
-        const std::size_t words = kind == literalStretch ? n : kind == runStretch ? 1 : 0;
-        if (n == 0 || n > count - filled || (size - at) / 4 < words)
-            return false;
-        if (kind == 3 || (kind == fromAboveStretch && (width == 0 || filled < width)))
-            return false;
-        stretch(head, filled, code + at);
-        at += words * 4;
-        filled += n;
+    std::size_t n = 0;
+    // Four pixels at a time while they all match: most of a screen does.
+    while (n + 4 <= limit) {
+        std::uint64_t a0, a1, b0, b1;
+        std::memcpy(&a0, a + n, 8);
+        std::memcpy(&a1, a + n + 2, 8);
+        std::memcpy(&b0, b + n, 8);
+        std::memcpy(&b1, b + n + 2, 8);
+        if ((a0 ^ b0) | (a1 ^ b1))
+            break;
+        n += 4;
     }
-    return filled == count;
+    while (n < limit && a[n] == b[n])
+        ++n;
+    return n;
+}
+
+// How many pixels from `a` on are `pixel`, up to `limit`.
+std::size_t repeating(const std::uint32_t* a, std::uint32_t pixel, std::size_t limit)
+{
+    std::size_t n = 0;
+    const std::uint64_t pair = std::uint64_t(pixel) << 32 | pixel;
+    while (n + 4 <= limit) {
+        std::uint64_t a0, a1;
+        std::memcpy(&a0, a + n, 8);
+        std::memcpy(&a1, a + n + 2, 8);
+        if ((a0 ^ pair) | (a1 ^ pair))
+            break;
+        n += 4;
+    }
+    while (n < limit && a[n] == pixel)
+        ++n;
+    return n;
+}
+
+std::uint8_t* writeCount(std::uint8_t* out, std::size_t count)
+{
+    while (count >= 0x80) {
+        *out++ = std::uint8_t(count | 0x80);
+        count >>= 7;
+    }
+    *out++ = std::uint8_t(count);
+    return out;
+}
+
+// A stretch of `count` pixels told by a tag of the given kind.
+std::uint8_t* writeStretch(std::uint8_t* out, std::uint8_t tag, std::size_t longestShort, std::size_t count)
+{
+    if (count <= longestShort) {
+        *out++ = std::uint8_t(tag | (count - 1));
+        return out;
+    }
+    *out++ = std::uint8_t(tag | longestShort);
+    return writeCount(out, count - longestShort - 1);
+}
+
+int channel(std::uint32_t pixel, int shift)
+{
+    return int(pixel >> shift & 0xff);
+}
+
+// Reads a code; with `pixels`, decodes it there. False when the code is
+// malformed or covers another count.
+bool walk(const char* code, std::size_t size, std::size_t width, std::size_t count, std::uint32_t* pixels)
+{
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(code);
+    std::uint32_t table[64];
+    std::fill_n(table, 64, opaqueBlack);
+    std::uint32_t last = opaqueBlack;
+    std::size_t at = 0, filled = 0;
+    auto readCount = [&](std::size_t& value) {
+        value = 0;
+        for (int shift = 0; shift < 35; shift += 7) {
+            if (at == size)
+                return false;
+            const std::uint8_t byte = bytes[at++];
+            value |= std::size_t(byte & 0x7f) << shift;
+            if (!(byte & 0x80))
+                return value <= 0xffffffffu;
+        }
+        return false;
+    };
+    auto told = [&](std::uint32_t value) {
+        if (filled == count)
+            return false;
+        last = value;
+        table[tableSlot(value)] = value;
+        if (pixels)
+            pixels[filled] = value;
+        ++filled;
+        return true;
+    };
+    auto changed = [&](int dr, int dg, int db) {
+        return opaqueBlack | std::uint32_t((channel(last, 0) + dr) & 0xff) | std::uint32_t((channel(last, 8) + dg) & 0xff) << 8
+            | std::uint32_t((channel(last, 16) + db) & 0xff) << 16;
+    };
+    while (filled < count) {
+        if (at == size)
+            return false;
+        const std::uint8_t tag = bytes[at++];
+        bool ok = true;
+        if (tag == tagColour) {
+            if (size - at < 3)
+                return false;
+            ok = told(opaqueBlack | bytes[at] | std::uint32_t(bytes[at + 1]) << 8 | std::uint32_t(bytes[at + 2]) << 16);
+            at += 3;
+        } else if ((tag & 0xc0) == tagIndex) {
+            ok = told(table[tag & 0x3f]);
+        } else if ((tag & 0xc0) == tagDiff) {
+            ok = told(changed((tag >> 4 & 3) - 2, (tag >> 2 & 3) - 2, (tag & 3) - 2));
+        } else if ((tag & 0xc0) == tagLuma) {
+            if (at == size)
+                return false;
+            const std::uint8_t second = bytes[at++];
+            const int dg = (tag & 0x3f) - 32;
+            ok = told(changed(dg + (second >> 4) - 8, dg, dg + (second & 0x0f) - 8));
+        } else {
+            const bool isRun = (tag & 0xe0) == tagRun;
+            const std::size_t longestShort = isRun ? longestShortRun : longestShortAbove;
+            std::size_t n = std::size_t(tag & 0x1f) + 1;
+            if (n > longestShort) {
+                std::size_t more = 0;
+                if (!readCount(more))
+                    return false;
+                n = longestShort + 1 + more;
+            }
+            if (n > count - filled || (!isRun && (width == 0 || filled < width)))
+                return false;
+            if (pixels && isRun) {
+                std::fill_n(pixels + filled, n, last);
+            } else if (pixels) {
+                // Pixel by pixel: a stretch longer than a row repeats what it wrote.
+                for (std::size_t i = filled; i < filled + n; ++i)
+                    pixels[i] = pixels[i - width];
+                last = pixels[filled + n - 1];
+            }
+            filled += n;
+        }
+        if (!ok)
+            return false;
+    }
+    return at == size;
 }
 
 }
 
 bool decode(const char* code, std::size_t size, std::uint32_t* pixels, std::size_t width, std::size_t count)
 {
-    return walk(code, size, width, count, [&](std::uint32_t head, std::size_t filled, const char* data) {
-        const std::size_t n = head >> 2;
-        switch (head & 3) {
-        case runStretch:
-            std::fill_n(pixels + filled, n, readWord(data));
-            break;
-        case fromAboveStretch:
-            // Pixel by pixel: a stretch longer than a row repeats what it wrote.
-            for (std::size_t i = filled; i < filled + n; ++i)
-                pixels[i] = pixels[i - width];
-            break;
-        default:
-            for (std::size_t i = 0; i < n; ++i)
-                pixels[filled + i] = readWord(data + i * 4);
-        }
-    });
+    return walk(code, size, width, count, pixels);
 }
 
 bool covers(const char* code, std::size_t size, std::size_t width, std::size_t count)
 {
-    return walk(code, size, width, count, [](std::uint32_t, std::size_t, const char*) { });
+    return walk(code, size, width, count, nullptr);
+}
+
+std::size_t encode(const std::uint32_t* pixels, std::size_t width, std::size_t count, std::uint8_t* out)
+{
+    std::uint8_t* start = out;
+    std::uint32_t table[64];
+    std::fill_n(table, 64, opaqueBlack);
+    std::uint32_t last = opaqueBlack;
+    std::size_t i = 0;
+    while (i < count) {
+        const std::size_t run = 1 + repeating(pixels + i + 1, pixels[i], count - i - 1);
+        const std::size_t above = width && i >= width ? matching(pixels + i, pixels + i - width, count - i) : 0;
+        // A repeat of the row above of one pixel costs as much as most pixels.
+        if (above >= 2 && above >= run) {
+            out = writeStretch(out, tagAbove, longestShortAbove, above);
+            i += above;
+            last = pixels[i - 1];
+            continue;
+        }
+        const std::uint32_t value = pixels[i];
+        std::size_t again = run;
+        if (value != last) {
+            const unsigned slot = tableSlot(value);
+            const int dr = channel(value, 0) - channel(last, 0), dg = channel(value, 8) - channel(last, 8), db = channel(value, 16) - channel(last, 16);
+            const int rg = dr - dg, bg = db - dg;
+            if (table[slot] == value) {
+                *out++ = std::uint8_t(tagIndex | slot);
+            } else if (dr >= -2 && dr <= 1 && dg >= -2 && dg <= 1 && db >= -2 && db <= 1) {
+                *out++ = std::uint8_t(tagDiff | (dr + 2) << 4 | (dg + 2) << 2 | (db + 2));
+            } else if (dg >= -32 && dg <= 31 && rg >= -8 && rg <= 7 && bg >= -8 && bg <= 7) {
+                *out++ = std::uint8_t(tagLuma | (dg + 32));
+                *out++ = std::uint8_t((rg + 8) << 4 | (bg + 8));
+            } else {
+                *out++ = tagColour;
+                *out++ = std::uint8_t(channel(value, 0));
+                *out++ = std::uint8_t(channel(value, 8));
+                *out++ = std::uint8_t(channel(value, 16));
+            }
+            table[slot] = value;
+            last = value;
+            --again;
+        }
+        if (again)
+            out = writeStretch(out, tagRun, longestShortRun, again);
+        i += run;
+    }
+    return std::size_t(out - start);
 }
 
 }

@@ -2,22 +2,39 @@
 
 // The code in which the live screen travels, from SpringBoard to the
 // supervisor and from the supervisor to the page: each changed tile of the
-// screen as runs of one colour and stretches of literal pixels.
+// screen as runs of one colour, stretches that repeat the row above, and
+// single pixels told as briefly as their neighbours allow.
 //
-// A tile's code is a sequence of 32-bit little-endian words. Each stretch
-// starts with a word (count << 2) | kind:
-//   kind 0, literals: followed by `count` pixels;
-//   kind 1, a run: followed by one pixel, repeated `count` times;
-//   kind 2, from above: `count` pixels, each the same as the pixel one row of
-//           the tile above it (so a stretch longer than a row repeats rows);
-//           never in a tile's first row.
-// Pixels are RGBA bytes (red first), the tile's rows top to bottom. A screen
-// is mostly flat colour, gradients along one axis and shapes whose rows
-// repeat, so a whole screen codes to a few percent of its pixels; a tile that
-// does not repeat costs one word more than its pixels.
+// A tile's code is a sequence of bytes; each operation starts with a tag.
+// Pixels are opaque, the tile's rows top to bottom; "the last pixel" is the
+// one written last (opaque black before the first), and the tile keeps a
+// table of 64 colours seen, each at (r * 3 + g * 5 + b * 7 + 255 * 11) % 64,
+// all opaque black at first.
+//   00iiiiii          the colour at i in the table;
+//   01rrggbb          the last pixel with each of red, green and blue changed
+//                     by -2...1 (stored plus 2);
+//   10gggggg rrrrbbbb the last pixel with green changed by -32...31 (stored
+//                     plus 32), red and blue by that and -8...7 more (stored
+//                     plus 8);
+//   11111111 r g b    a colour in full;
+//   110nnnnn          the last pixel again, n + 1 times; n = 31: 32 and the
+//                     count that follows times;
+//   111nnnnn          (n below 31) pixels each the same as the pixel one row of
+//                     the tile above it, so a stretch longer than a row
+//                     repeats rows, n + 1 of them; n = 30: 31 and the count
+//                     that follows; never in a tile's first row.
+// A count that follows is little-endian base 128, seven bits a byte, the high
+// bit set on all but its last byte, at most five bytes and below 2^32. A pixel
+// told by one of the first four kinds goes into the table. The code ends with
+// the tile's last pixel.
 //
-// A tile on the wire (a frame's payload, a page's update) is five words,
-// x, y, width, height and the code's length in bytes, then the code.
+// A screen is mostly flat colour, gradients along one axis and shapes whose
+// rows repeat, with anti-aliased edges between them, so a whole screen codes
+// to a few percent of its size; no pixel costs more than four bytes.
+//
+// A tile on the wire (a frame's payload, a page's update) is five 32-bit
+// little-endian words, x, y, width, height and the code's length in bytes,
+// then the code, then zero bytes up to a whole word.
 
 #include <algorithm>
 #include <cstddef>
@@ -31,26 +48,32 @@ namespace sim::tilecode {
 // Words in a tile's wire header.
 constexpr std::size_t tileHeaderWords = 5;
 
-// The kinds of stretch, in a head's low two bits.
-constexpr std::uint32_t literalStretch = 0, runStretch = 1, fromAboveStretch = 2;
-constexpr std::uint32_t head(std::size_t count, std::uint32_t kind) { return std::uint32_t(count << 2) | kind; }
+// The most bytes the code of `count` pixels takes.
+constexpr std::size_t maximumCodeBytes(std::size_t count) { return 4 * count + 8; }
 
-// The most words the code of `count` pixels takes.
-constexpr std::size_t maximumCodeWords(std::size_t count) { return count + 2; }
+// A pixel as the code's word: RGBA bytes, red first.
+constexpr std::uint32_t opaqueBlack = 0xff000000u;
+constexpr unsigned tableSlot(std::uint32_t pixel)
+{
+    return ((pixel & 0xff) * 3 + (pixel >> 8 & 0xff) * 5 + (pixel >> 16 & 0xff) * 7 + 255 * 11) % 64;
+}
 
-// Writes the code of `count` pixels, in rows of `width`, at `out`, which has
-// room for maximumCodeWords(count) words; answers the number of words
-// written. `convert` turns each source pixel into its RGBA word; runs and
-// repeats are found among the pixels as they are given.
-template<typename Convert>
-std::size_t encode(const std::uint32_t* pixels, std::size_t width, std::size_t count, std::uint32_t* out, Convert convert);
+// The tags' high bits, and the longest counts told in a tag alone.
+constexpr std::uint8_t tagIndex = 0x00, tagDiff = 0x40, tagLuma = 0x80, tagRun = 0xc0, tagAbove = 0xe0, tagColour = 0xff;
+constexpr std::size_t longestShortRun = 31, longestShortAbove = 30;
 
-// Appends a tile's wire form to `payload` at word `used` (growing it as
+// Writes the code of `count` opaque pixels (as RGBA words), in rows of
+// `width`, at `out`, which has room for maximumCodeBytes(count); answers the
+// number of bytes written.
+std::size_t encode(const std::uint32_t* pixels, std::size_t width, std::size_t count, std::uint8_t* out);
+
+// Appends a tile's wire form to `payload` at byte `used` (growing it as
 // needed, never shrinking it): the w x h pixels at `origin`, whose rows are
-// `stride` words apart, at (x, y). `scratch` holds the tile's pixels while
-// they are coded. Answers the new `used`.
+// `stride` words apart, at (x, y). `convert` turns each source pixel into its
+// RGBA word; `scratch` holds the tile's pixels while they are coded. Answers
+// the new `used`, a multiple of four.
 template<typename Convert>
-std::size_t appendTile(std::vector<std::uint32_t>& payload, std::size_t used, const std::uint32_t* origin, std::size_t stride,
+std::size_t appendTile(std::vector<std::uint8_t>& payload, std::size_t used, const std::uint32_t* origin, std::size_t stride,
     int x, int y, int w, int h, std::vector<std::uint32_t>& scratch, Convert convert);
 
 // A pixel of an opaque screen drawn as premultiplied ARGB words, as the
@@ -69,6 +92,9 @@ bool decode(const char* code, std::size_t size, std::uint32_t* pixels, std::size
 // `width`, without decoding it.
 bool covers(const char* code, std::size_t size, std::size_t width, std::size_t count);
 
+// The bytes a tile's code takes on the wire, its padding included.
+constexpr std::size_t paddedCodeBytes(std::size_t bytes) { return (bytes + 3) / 4 * 4; }
+
 // Appends one little-endian word.
 inline void appendWord(std::string& out, std::uint32_t value)
 {
@@ -82,99 +108,39 @@ inline std::uint32_t readWord(const char* at)
     return std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]) << 16 | std::uint32_t(bytes[3]) << 24;
 }
 
-// How many pixels from `a` on equal those from `b` on, up to `limit`.
-inline std::size_t matching(const std::uint32_t* a, const std::uint32_t* b, std::size_t limit)
+inline void writeWord(std::uint8_t* at, std::uint32_t value)
 {
-    std::size_t n = 0;
-    // Four pixels at a time while they all match: most of a screen does.
-    while (n + 4 <= limit) {
-        std::uint64_t a0, a1, b0, b1;
-        std::memcpy(&a0, a + n, 8);
-        std::memcpy(&a1, a + n + 2, 8);
-        std::memcpy(&b0, b + n, 8);
-        std::memcpy(&b1, b + n + 2, 8);
-        if ((a0 ^ b0) | (a1 ^ b1))
-            break;
-        n += 4;
-    }
-    while (n < limit && a[n] == b[n])
-        ++n;
-    return n;
-}
-
-// How many pixels from `a` on are `pixel`, up to `limit`.
-inline std::size_t repeating(const std::uint32_t* a, std::uint32_t pixel, std::size_t limit)
-{
-    std::size_t n = 0;
-    const std::uint64_t pair = std::uint64_t(pixel) << 32 | pixel;
-    while (n + 4 <= limit) {
-        std::uint64_t a0, a1;
-        std::memcpy(&a0, a + n, 8);
-        std::memcpy(&a1, a + n + 2, 8);
-        if ((a0 ^ pair) | (a1 ^ pair))
-            break;
-        n += 4;
-    }
-    while (n < limit && a[n] == pixel)
-        ++n;
-    return n;
+    at[0] = std::uint8_t(value);
+    at[1] = std::uint8_t(value >> 8);
+    at[2] = std::uint8_t(value >> 16);
+    at[3] = std::uint8_t(value >> 24);
 }
 
 template<typename Convert>
-std::size_t encode(const std::uint32_t* pixels, std::size_t width, std::size_t count, std::uint32_t* out, Convert convert)
-{
-    // Runs shorter than this cost more as a run than as literals; a repeat
-    // of one pixel would cost as much as a literal and end the stretch.
-    constexpr std::size_t shortestRun = 3, shortestRepeat = 2;
-    std::uint32_t* start = out;
-    auto literals = [&](std::size_t from, std::size_t to) {
-        if (from == to)
-            return;
-        *out++ = head(to - from, literalStretch);
-        for (std::size_t i = from; i < to; ++i)
-            *out++ = convert(pixels[i]);
-    };
-    std::size_t literalStart = 0, i = 0;
-    while (i < count) {
-        const std::size_t run = 1 + repeating(pixels + i + 1, pixels[i], count - i - 1);
-        const std::size_t above = width && i >= width ? matching(pixels + i, pixels + i - width, count - i) : 0;
-        if (above >= shortestRepeat && above >= run) {
-            literals(literalStart, i);
-            *out++ = head(above, fromAboveStretch);
-            i += above;
-            literalStart = i;
-        } else if (run >= shortestRun) {
-            literals(literalStart, i);
-            *out++ = head(run, runStretch);
-            *out++ = convert(pixels[i]);
-            i += run;
-            literalStart = i;
-        } else {
-            ++i;
-        }
-    }
-    literals(literalStart, count);
-    return std::size_t(out - start);
-}
-
-template<typename Convert>
-std::size_t appendTile(std::vector<std::uint32_t>& payload, std::size_t used, const std::uint32_t* origin, std::size_t stride,
+std::size_t appendTile(std::vector<std::uint8_t>& payload, std::size_t used, const std::uint32_t* origin, std::size_t stride,
     int x, int y, int w, int h, std::vector<std::uint32_t>& scratch, Convert convert)
 {
     scratch.resize(std::size_t(w) * h);
-    for (int row = 0; row < h; ++row)
-        std::memcpy(&scratch[std::size_t(row) * w], origin + std::size_t(row) * stride, std::size_t(w) * 4);
-    const std::size_t room = tileHeaderWords + maximumCodeWords(scratch.size());
+    for (int row = 0; row < h; ++row) {
+        const std::uint32_t* from = origin + std::size_t(row) * stride;
+        std::uint32_t* to = &scratch[std::size_t(row) * w];
+        for (int column = 0; column < w; ++column)
+            to[column] = convert(from[column]);
+    }
+    const std::size_t room = tileHeaderWords * 4 + maximumCodeBytes(scratch.size());
     if (payload.size() < used + room)
         payload.resize(std::max(used + room, payload.size() * 2));
-    std::uint32_t* header = &payload[used];
-    std::size_t words = encode(scratch.data(), std::size_t(w), scratch.size(), header + tileHeaderWords, convert);
-    header[0] = std::uint32_t(x);
-    header[1] = std::uint32_t(y);
-    header[2] = std::uint32_t(w);
-    header[3] = std::uint32_t(h);
-    header[4] = std::uint32_t(words * 4);
-    return used + tileHeaderWords + words;
+    std::uint8_t* header = &payload[used];
+    std::size_t bytes = encode(scratch.data(), std::size_t(w), scratch.size(), header + tileHeaderWords * 4);
+    writeWord(header, std::uint32_t(x));
+    writeWord(header + 4, std::uint32_t(y));
+    writeWord(header + 8, std::uint32_t(w));
+    writeWord(header + 12, std::uint32_t(h));
+    writeWord(header + 16, std::uint32_t(bytes));
+    used += tileHeaderWords * 4 + bytes;
+    while (used % 4)
+        payload[used++] = 0;
+    return used;
 }
 
 }

@@ -16,10 +16,15 @@ namespace {
 
 std::string encode(const std::vector<std::uint32_t>& pixels, std::size_t width)
 {
-    std::vector<std::uint32_t> words(tilecode::maximumCodeWords(pixels.size()));
-    std::size_t used = tilecode::encode(pixels.data(), width, pixels.size(), words.data(), [](std::uint32_t p) { return p; });
-    EXPECT_LE(used, words.size());
-    return std::string(reinterpret_cast<const char*>(words.data()), used * 4);
+    std::vector<std::uint8_t> bytes(tilecode::maximumCodeBytes(pixels.size()));
+    std::size_t used = tilecode::encode(pixels.data(), width, pixels.size(), bytes.data());
+    EXPECT_LE(used, bytes.size());
+    return std::string(reinterpret_cast<const char*>(bytes.data()), used);
+}
+
+std::string bytes(std::initializer_list<std::uint8_t> values)
+{
+    return std::string(values.begin(), values.end());
 }
 
 std::string words(std::initializer_list<std::uint32_t> values)
@@ -40,97 +45,105 @@ Frame frame(int width, int height, std::initializer_list<std::array<std::uint32_
 {
     Frame f { { { "type", "frame" }, { "width", width }, { "height", height }, { "tiles", tiles.size() } }, {} };
     for (const auto& [x, y, w, h, colour] : tiles) {
-        std::string code = encode(std::vector<std::uint32_t>(std::size_t(w) * h, colour), w);
-        f.payload += words({ x, y, w, h, std::uint32_t(code.size()) }) + code;
+        std::string code = encode(std::vector<std::uint32_t>(std::size_t(w) * h, colour | 0xff000000u), w);
+        f.payload += words({ x, y, w, h, std::uint32_t(code.size()) }) + code + std::string(tilecode::paddedCodeBytes(code.size()) - code.size(), '\0');
     }
     f.header["bytes"] = f.payload.size();
     return f;
 }
 
+// A pixel of the copy, its colour without its (opaque) alpha.
 std::uint32_t pixelAt(const std::vector<std::uint8_t>& rgba, int width, int x, int y)
 {
     std::uint32_t word;
     std::memcpy(&word, &rgba[(std::size_t(y) * width + x) * 4], 4);
-    return word;
+    return word & 0xffffffu;
 }
 
 }
 
-// Whatever the pixels, they come back as they went, in at most the words
-// the bound promises: flat runs, noise, runs just at and under the length
-// that pays, runs that end a tile, and rows that repeat the row above whole,
-// in part, or across several rows.
+// Whatever the pixels, they come back as they went, in at most the bytes
+// the bound promises: flat runs short and long, noise, colours that come
+// back, small and larger steps between neighbours, and rows that repeat the
+// row above whole, in part, or across several rows.
 TEST(TileCode, PixelsComeBackWhateverTheyAre)
 {
     std::mt19937 random(7);
-    std::vector<std::uint32_t> noise(4096);
+    auto opaque = [](std::uint32_t p) { return p | 0xff000000u; };
+    std::vector<std::uint32_t> noise(4096), steps(4096), palette(4096);
     for (auto& p : noise)
-        p = random();
+        p = opaque(random());
+    for (std::size_t i = 0; i < steps.size(); ++i)
+        steps[i] = opaque(std::uint32_t(i * 0x010203 + (random() % 3) * 0x0101));
+    for (auto& p : palette)
+        p = opaque(0x102030u * (random() % 5));
     std::vector<std::uint32_t> pairs, triples, mixed;
     for (std::uint32_t i = 0; i < 600; ++i) {
-        pairs.insert(pairs.end(), 2, i);
-        triples.insert(triples.end(), 3, i);
-        mixed.insert(mixed.end(), 1 + i % 5, i);
+        pairs.insert(pairs.end(), 2, opaque(i));
+        triples.insert(triples.end(), 3, opaque(i * 77));
+        mixed.insert(mixed.end(), 1 + i % 40 * (i % 7), opaque(i * 1000));
     }
     // A shape on a gradient: rows of noise repeated, some changed in places.
     std::vector<std::uint32_t> shapes(64 * 64);
     for (std::size_t y = 0; y < 64; ++y) {
         for (std::size_t x = 0; x < 64; ++x) {
             if (y % 8 == 0 || x < 3)
-                shapes[y * 64 + x] = random();
+                shapes[y * 64 + x] = opaque(random());
             else if (x > 40)
-                shapes[y * 64 + x] = std::uint32_t(y / 4);
+                shapes[y * 64 + x] = opaque(std::uint32_t(y / 4));
             else
                 shapes[y * 64 + x] = shapes[(y - 1) * 64 + x] + (x == 20 && y % 3 == 0);
         }
     }
+    const std::uint32_t black = 0xff000000u, grey = 0xff336699u;
     const std::vector<std::pair<std::vector<std::uint32_t>, std::size_t>> cases = {
-        { { 42 }, 1 }, { { 1, 2 }, 2 }, { { 5, 5, 5 }, 3 }, { std::vector<std::uint32_t>(4096, 0xff336699), 64 }, { noise, 64 }, { noise, 1 },
-        { pairs, 64 }, { triples, 64 }, { mixed, 64 }, { mixed, 7 }, { { 1, 2, 3, 3, 3, 3, 4, 5, 6, 6, 6 }, 11 },
-        { { 1, 2, 1, 2, 1, 2, 1, 2, 9 }, 2 }, { shapes, 64 }, { shapes, 32 },
+        { { grey }, 1 }, { { black }, 1 }, { { black, grey }, 2 }, { { grey, grey, grey }, 3 }, { std::vector<std::uint32_t>(4096, grey), 64 },
+        { std::vector<std::uint32_t>(200000, black), 4096 }, { noise, 64 }, { noise, 1 }, { steps, 64 }, { palette, 64 }, { pairs, 64 },
+        { triples, 64 }, { mixed, 64 }, { mixed, 7 }, { mixed, 1000 }, { { grey, black, grey, black, grey, black, grey, black, grey }, 2 },
+        { shapes, 64 }, { shapes, 32 },
     };
     for (const auto& [pixels, width] : cases) {
         std::string code = encode(pixels, width);
         std::vector<std::uint32_t> back(pixels.size());
         ASSERT_TRUE(tilecode::decode(code.data(), code.size(), back.data(), width, back.size())) << pixels.size() << " in rows of " << width;
-        EXPECT_EQ(back, pixels);
+        EXPECT_EQ(back, pixels) << pixels.size() << " in rows of " << width;
         EXPECT_TRUE(tilecode::covers(code.data(), code.size(), width, pixels.size()));
         EXPECT_FALSE(tilecode::covers(code.data(), code.size(), width, pixels.size() + 1));
+        EXPECT_FALSE(tilecode::covers(code.data(), code.size(), width, pixels.size() - 1));
     }
-    // A flat tile is two words; rows that repeat the first one row of noise
-    // cost one word more than that row.
-    EXPECT_EQ(encode(std::vector<std::uint32_t>(4096, 9), 64).size(), 8u);
+    // A flat tile is a colour and a run; rows that repeat the first one cost
+    // a few bytes more than that row.
+    EXPECT_EQ(encode(std::vector<std::uint32_t>(4096, grey), 64).size(), 7u);
     std::vector<std::uint32_t> repeated(64 * 64);
     for (std::size_t i = 0; i < repeated.size(); ++i)
         repeated[i] = noise[i % 64];
-    EXPECT_EQ(encode(repeated, 64).size(), (1 + 64 + 1) * 4u);
+    EXPECT_LE(encode(repeated, 64).size(), encode(std::vector<std::uint32_t>(noise.begin(), noise.begin() + 64), 64).size() + 4);
 }
 
 TEST(TileCode, MalformedCodesAreRefused)
 {
-    using tilecode::head;
     std::vector<std::uint32_t> pixels(4);
     const std::vector<std::pair<std::string, std::string>> cases = {
         { "empty", "" },
-        { "not whole words", words({ head(4, 1), 7 }) + "x" },
-        { "a stretch of nothing", words({ head(0, 1), 7, head(4, 1), 7 }) },
-        { "a run past the end", words({ head(5, 1), 7 }) },
-        { "a run without its pixel", words({ head(4, 1) }) },
-        { "literals cut short", words({ head(4, 0), 1, 2, 3 }) },
-        { "too few pixels", words({ head(3, 1), 7 }) },
-        { "a count that wraps", words({ 0xffffffff, 7 }) },
-        { "the row above in the first row", words({ head(1, 1), 7, head(3, 2) }) },
-        { "a kind there is none of", words({ head(2, 1), 7, head(2, 3) }) },
-        { "the row above past the end", words({ head(2, 1), 7, head(3, 2) }) },
+        { "too few pixels", bytes({ 0xc2, 0, 0, 0 }) },
+        { "a run past the end", bytes({ 0xc4, 0, 0, 0 }) },
+        { "a pixel past the end", bytes({ 0xc3, 0x00, 0, 0 }) },
+        { "a colour cut short", bytes({ 0xc2, 0xff, 0x01, 0x02 }) },
+        { "a step cut short", bytes({ 0xc0, 0xc0, 0xc0, 0x80 }) },
+        { "a count cut short", bytes({ 0xdf, 0x80, 0x80, 0x80 }) },
+        { "a count too long", bytes({ 0xdf, 0xff, 0xff, 0xff, 0xff, 0x7f, 0, 0 }) },
+        { "the row above in the first row", bytes({ 0xc0, 0xe2, 0, 0 }) },
+        { "the row above past the end", bytes({ 0xc1, 0xe2, 0, 0 }) },
+        { "bytes left over", bytes({ 0xc3, 0 }) },
     };
     for (const auto& [what, code] : cases) {
         EXPECT_FALSE(tilecode::covers(code.data(), code.size(), 2, pixels.size())) << what;
         EXPECT_FALSE(tilecode::decode(code.data(), code.size(), pixels.data(), 2, pixels.size())) << what;
     }
     // The same stretch from above, once the first row is whole, is sound.
-    std::string sound = words({ head(2, 1), 7, head(2, 2) });
+    std::string sound = bytes({ 0xc1, 0xe1 });
     EXPECT_TRUE(tilecode::decode(sound.data(), sound.size(), pixels.data(), 2, pixels.size()));
-    EXPECT_EQ(pixels, std::vector<std::uint32_t>(4, 7));
+    EXPECT_EQ(pixels, std::vector<std::uint32_t>(4, 0xff000000u));
 }
 
 namespace {
@@ -161,7 +174,7 @@ TEST(ScreenMirror, UpdatesHoldWhatChangedSinceThePagesUpdate)
 
     std::string update;
     ASSERT_TRUE(mirror.updateSince(1, mirror.epoch(), std::chrono::milliseconds(0), update));
-    EXPECT_EQ(update.substr(0, 4), "TVF3");
+    EXPECT_EQ(update.substr(0, 4), "TVF4");
     EXPECT_EQ(tilecode::readWord(&update[4]), 2u);
     EXPECT_EQ(tilecode::readWord(&update[20]), 1u);
     EXPECT_EQ(update.substr(24), second.payload);
@@ -227,12 +240,15 @@ TEST(ScreenMirror, FramesThatDoNotHoldTogetherChangeNothing)
     Frame extra = frame(screenW, screenH, { { 0, 0, tileW, tileH, 9 } });
     extra.payload += words({ 0 });
     bad.push_back(extra);
+    Frame unpadded = frame(screenW, screenH, { { 0, 0, tileW, tileH, 9 } });
+    unpadded.payload.back() = 1;    // padding that is not zero
+    bad.push_back(unpadded);
     Frame moreTiles = frame(screenW, screenH, { { 0, 0, tileW, tileH, 9 } });
     moreTiles.header["tiles"] = 2;
     bad.push_back(moreTiles);
     Frame wrongSize = frame(screenW, screenH, { { 0, 0, tileW, tileH, 9 } });
     std::string code = encode(std::vector<std::uint32_t>(10, 9), tileW);
-    wrongSize.payload = words({ 0, 0, tileW, tileH, std::uint32_t(code.size()) }) + code;
+    wrongSize.payload = words({ 0, 0, tileW, tileH, std::uint32_t(code.size()) }) + code + std::string(tilecode::paddedCodeBytes(code.size()) - code.size(), '\0');
     bad.push_back(wrongSize);
 
     for (std::size_t i = 0; i < bad.size(); ++i)
