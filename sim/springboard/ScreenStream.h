@@ -12,14 +12,19 @@
 //       sim/state/TileCode.h (its place and size in device pixels, then its
 //       pixels, opaque). The first frame holds every tile.
 //   {"type":"notification","time":T,"name":NAME,"object":CLASS|null,"userInfo":[keys]}
+// The supervisor answers on the same descriptor with JSON lines
+//   {"type":"shown","frame":N}
+// when its pages have shown every frame up to N.
 //
 // A frame is drawn only when something that is drawn changed (the layout
 // engine's display generation moved) or while an animation or marquee runs,
-// at most once per frame interval; an idle screen costs nothing. Tiles are
-// compared with the previous frame and only those that differ are sent.
+// at most once per frame interval, and not before the pages have shown the
+// last one (0.1 s at most); an idle screen costs nothing. Tiles are compared
+// with the previous frame and only those that differ are sent.
 //
 // Main thread only, apart from notifications posted on other threads, which
-// are written under the stream's lock.
+// are written under the stream's lock, and the supervisor's answers, read on
+// a thread of their own.
 
 namespace sim {
 
