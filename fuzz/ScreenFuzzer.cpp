@@ -24,7 +24,8 @@ void roundTrip(const std::vector<std::uint32_t>& pixels, std::size_t width)
     const char* bytes = reinterpret_cast<const char*>(code.data());
     FUZZ_CHECK(tilecode::covers(bytes, used, width, pixels.size()), std::to_string(pixels.size()));
     FUZZ_CHECK(tilecode::decode(bytes, used, back.data(), width, back.size()), std::to_string(pixels.size()));
-    FUZZ_CHECK(back == pixels, std::to_string(pixels.size()) + " in rows of " + std::to_string(width));
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        FUZZ_CHECK(back[i] == tilecode::rgbaFromOpaqueARGB(pixels[i]), std::to_string(pixels.size()) + " in rows of " + std::to_string(width));
 }
 
 }
@@ -43,8 +44,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool covers = tilecode::covers(code, codeSize, width, pixels.size());
     const bool decoded = tilecode::decode(code, codeSize, pixels.data(), width, pixels.size());
     FUZZ_CHECK(covers == decoded, std::string(code, codeSize));
-    if (decoded)
+    if (decoded) {
+        // Decoded as RGBA; coded again as the screen's ARGB.
+        for (auto& pixel : pixels)
+            pixel = tilecode::rgbaFromOpaqueARGB(pixel);
         roundTrip(pixels, width);
+    }
 
     // Any bytes as opaque pixels.
     std::vector<std::uint32_t> opaque(codeSize / 3);

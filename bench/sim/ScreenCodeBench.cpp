@@ -51,7 +51,7 @@ std::size_t codeScreen(const std::vector<std::uint32_t>& pixels, std::vector<std
     for (int ty = 0; ty < height; ty += tileHeight) {
         for (int tx = 0; tx < width; tx += tileWidth) {
             used = sim::tilecode::appendTile(payload, used, &pixels[std::size_t(ty) * width + tx], width, tx, ty,
-                std::min(tileWidth, width - tx), std::min(tileHeight, height - ty), tile, sim::tilecode::rgbaFromOpaqueARGB);
+                std::min(tileWidth, width - tx), std::min(tileHeight, height - ty), tile);
         }
     }
     return used;

@@ -41,7 +41,6 @@ bool ScreenMirror::apply(const nlohmann::json& header, const std::string& payloa
     struct Tile {
         int x, y, w, h;
         std::size_t at, length;     // the tile in the payload, its header and padding included
-        std::size_t codeBytes;
     };
     std::vector<Tile> tiles;
     tiles.reserve(count);
@@ -64,7 +63,7 @@ bool ScreenMirror::apply(const nlohmann::json& header, const std::string& payloa
             if (payload[pad])
                 return false;
         }
-        tiles.push_back({ int(x), int(y), int(w), int(h), at, codeAt + tilecode::paddedCodeBytes(bytes) - at, bytes });
+        tiles.push_back({ int(x), int(y), int(w), int(h), at, codeAt + tilecode::paddedCodeBytes(bytes) - at });
         at = codeAt + tilecode::paddedCodeBytes(bytes);
     }
     if (at != payload.size())
@@ -77,17 +76,15 @@ bool ScreenMirror::apply(const nlohmann::json& header, const std::string& payloa
         m_rows = rows;
         m_rgba.assign(std::size_t(width) * height * 4, 0);
         m_tileUpdate.assign(std::size_t(m_columns) * m_rows, 0);
+        m_tileDrawn.assign(std::size_t(m_columns) * m_rows, 0);
         m_tileCode.assign(std::size_t(m_columns) * m_rows, std::string());
     }
     ++m_update;
     const auto frame = header.find("frame");
     m_frame = frame != header.end() && frame->is_number_integer() && frame->get<std::int64_t>() > 0 ? frame->get<std::uint64_t>() : 0;
+    // The tiles are decoded into the copy only when a picture asks for it:
+    // pages wait for nothing but their codes.
     for (const Tile& tile : tiles) {
-        const char* code = payload.data() + tile.at + tilecode::tileHeaderWords * 4;
-        m_scratch.resize(std::size_t(tile.w) * tile.h);
-        tilecode::decode(code, tile.codeBytes, m_scratch.data(), std::size_t(tile.w), m_scratch.size());
-        for (int row = 0; row < tile.h; ++row)
-            std::memcpy(&m_rgba[(std::size_t(tile.y + row) * width + tile.x) * 4], &m_scratch[std::size_t(row) * tile.w], std::size_t(tile.w) * 4);
         std::size_t index = std::size_t(tile.y / tileHeight) * m_columns + tile.x / tileWidth;
         m_tileUpdate[index] = m_update;
         m_tileCode[index].assign(payload, tile.at, tile.length);
@@ -144,6 +141,20 @@ bool ScreenMirror::copy(int& width, int& height, std::vector<std::uint8_t>& rgba
     std::lock_guard lock(m_mutex);
     if (m_update == 0)
         return false;
+    for (std::size_t index = 0; index < m_tileCode.size(); ++index) {
+        if (m_tileDrawn[index] == m_tileUpdate[index])
+            continue;
+        // Checked when the frame came: the header, then a code that covers the tile.
+        const std::string& tile = m_tileCode[index];
+        const int x = int(tilecode::readWord(&tile[0])), y = int(tilecode::readWord(&tile[4])), w = int(tilecode::readWord(&tile[8])),
+                  h = int(tilecode::readWord(&tile[12]));
+        const std::size_t bytes = tilecode::readWord(&tile[16]);
+        m_scratch.resize(std::size_t(w) * h);
+        tilecode::decode(tile.data() + tilecode::tileHeaderWords * 4, bytes, m_scratch.data(), std::size_t(w), m_scratch.size());
+        for (int row = 0; row < h; ++row)
+            std::memcpy(&m_rgba[(std::size_t(y + row) * m_width + x) * 4], &m_scratch[std::size_t(row) * w], std::size_t(w) * 4);
+        m_tileDrawn[index] = m_tileUpdate[index];
+    }
     width = m_width;
     height = m_height;
     rgba = m_rgba;

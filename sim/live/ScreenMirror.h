@@ -62,10 +62,12 @@ private:
     bool m_stopped { false };
     int m_width { 0 }, m_height { 0 };
     int m_columns { 0 }, m_rows { 0 };
-    std::vector<std::uint8_t> m_rgba;
+    // The whole screen, as far as a picture last asked for it.
+    mutable std::vector<std::uint8_t> m_rgba;
+    mutable std::vector<std::uint32_t> m_tileDrawn;   // the update of each tile's code in m_rgba
     std::vector<std::uint32_t> m_tileUpdate;
     std::vector<std::string> m_tileCode;    // each tile's latest code, its header included
-    std::vector<std::uint32_t> m_scratch;
+    mutable std::vector<std::uint32_t> m_scratch;
 };
 
 }

@@ -183,8 +183,7 @@ void sendFrame(std::uint64_t token)
                 differs = std::memcmp(pixels + std::size_t(y) * stride + tx, previous + std::size_t(y) * stride + tx, std::size_t(w) * 4) != 0;
             if (!differs)
                 continue;
-            used = tilecode::appendTile(s.payload, used, pixels + std::size_t(ty) * stride + tx, stride, tx, ty, w, h, s.tile,
-                tilecode::rgbaFromOpaqueARGB);
+            used = tilecode::appendTile(s.payload, used, pixels + std::size_t(ty) * stride + tx, stride, tx, ty, w, h, s.tile);
             ++tiles;
         }
     }

@@ -185,8 +185,9 @@ std::size_t encode(const std::uint32_t* pixels, std::size_t width, std::size_t c
         const std::uint32_t value = pixels[i];
         std::size_t again = run;
         if (value != last) {
-            const unsigned slot = tableSlot(value);
-            const int dr = channel(value, 0) - channel(last, 0), dg = channel(value, 8) - channel(last, 8), db = channel(value, 16) - channel(last, 16);
+            // The pixels are ARGB: red is the third byte, blue the first.
+            const unsigned slot = tableSlot(rgbaFromOpaqueARGB(value));
+            const int dr = channel(value, 16) - channel(last, 16), dg = channel(value, 8) - channel(last, 8), db = channel(value, 0) - channel(last, 0);
             const int rg = dr - dg, bg = db - dg;
             if (table[slot] == value) {
                 *out++ = std::uint8_t(tagIndex | slot);
@@ -197,9 +198,9 @@ std::size_t encode(const std::uint32_t* pixels, std::size_t width, std::size_t c
                 *out++ = std::uint8_t((rg + 8) << 4 | (bg + 8));
             } else {
                 *out++ = tagColour;
-                *out++ = std::uint8_t(channel(value, 0));
-                *out++ = std::uint8_t(channel(value, 8));
                 *out++ = std::uint8_t(channel(value, 16));
+                *out++ = std::uint8_t(channel(value, 8));
+                *out++ = std::uint8_t(channel(value, 0));
             }
             table[slot] = value;
             last = value;
@@ -210,6 +211,33 @@ std::size_t encode(const std::uint32_t* pixels, std::size_t width, std::size_t c
         i += run;
     }
     return std::size_t(out - start);
+}
+
+std::size_t appendTile(std::vector<std::uint8_t>& payload, std::size_t used, const std::uint32_t* origin, std::size_t stride,
+    int x, int y, int w, int h, std::vector<std::uint32_t>& scratch)
+{
+    // A tile as wide as the screen lies in one piece already.
+    const std::uint32_t* pixels = origin;
+    if (stride != std::size_t(w)) {
+        scratch.resize(std::size_t(w) * h);
+        for (int row = 0; row < h; ++row)
+            std::memcpy(&scratch[std::size_t(row) * w], origin + std::size_t(row) * stride, std::size_t(w) * 4);
+        pixels = scratch.data();
+    }
+    const std::size_t room = tileHeaderWords * 4 + maximumCodeBytes(std::size_t(w) * h);
+    if (payload.size() < used + room)
+        payload.resize(std::max(used + room, payload.size() * 2));
+    std::uint8_t* header = &payload[used];
+    std::size_t bytes = encode(pixels, std::size_t(w), std::size_t(w) * h, header + tileHeaderWords * 4);
+    writeWord(header, std::uint32_t(x));
+    writeWord(header + 4, std::uint32_t(y));
+    writeWord(header + 8, std::uint32_t(w));
+    writeWord(header + 12, std::uint32_t(h));
+    writeWord(header + 16, std::uint32_t(bytes));
+    used += tileHeaderWords * 4 + bytes;
+    while (used % 4)
+        payload[used++] = 0;
+    return used;
 }
 
 }

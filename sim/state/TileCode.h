@@ -62,19 +62,19 @@ constexpr unsigned tableSlot(std::uint32_t pixel)
 constexpr std::uint8_t tagIndex = 0x00, tagDiff = 0x40, tagLuma = 0x80, tagRun = 0xc0, tagAbove = 0xe0, tagColour = 0xff;
 constexpr std::size_t longestShortRun = 31, longestShortAbove = 30;
 
-// Writes the code of `count` opaque pixels (as RGBA words), in rows of
-// `width`, at `out`, which has room for maximumCodeBytes(count); answers the
-// number of bytes written.
+// Writes the code of `count` pixels of an opaque screen, drawn as
+// premultiplied ARGB words, in rows of `width`, at `out`, which has room for
+// maximumCodeBytes(count); answers the number of bytes written. (The code
+// decodes to RGBA words: see rgbaFromOpaqueARGB.)
 std::size_t encode(const std::uint32_t* pixels, std::size_t width, std::size_t count, std::uint8_t* out);
 
 // Appends a tile's wire form to `payload` at byte `used` (growing it as
-// needed, never shrinking it): the w x h pixels at `origin`, whose rows are
-// `stride` words apart, at (x, y). `convert` turns each source pixel into its
-// RGBA word; `scratch` holds the tile's pixels while they are coded. Answers
-// the new `used`, a multiple of four.
-template<typename Convert>
+// needed, never shrinking it): the w x h pixels at `origin`, an opaque screen
+// drawn as premultiplied ARGB words whose rows are `stride` words apart, at
+// (x, y). `scratch` holds the tile's pixels while they are coded. Answers the
+// new `used`, a multiple of four.
 std::size_t appendTile(std::vector<std::uint8_t>& payload, std::size_t used, const std::uint32_t* origin, std::size_t stride,
-    int x, int y, int w, int h, std::vector<std::uint32_t>& scratch, Convert convert);
+    int x, int y, int w, int h, std::vector<std::uint32_t>& scratch);
 
 // A pixel of an opaque screen drawn as premultiplied ARGB words, as the
 // code's RGBA word.
@@ -83,7 +83,7 @@ constexpr std::uint32_t rgbaFromOpaqueARGB(std::uint32_t p)
     return (p >> 16 & 0xff) | (p & 0xff00) | (p & 0xff) << 16 | 0xff000000u;
 }
 
-// Decodes a code into exactly `count` pixels in rows of `width`; false, with
+// Decodes a code into exactly `count` RGBA words in rows of `width`; false, with
 // `pixels` in an unspecified state, when the code is malformed or covers
 // another count.
 bool decode(const char* code, std::size_t size, std::uint32_t* pixels, std::size_t width, std::size_t count);
@@ -114,33 +114,6 @@ inline void writeWord(std::uint8_t* at, std::uint32_t value)
     at[1] = std::uint8_t(value >> 8);
     at[2] = std::uint8_t(value >> 16);
     at[3] = std::uint8_t(value >> 24);
-}
-
-template<typename Convert>
-std::size_t appendTile(std::vector<std::uint8_t>& payload, std::size_t used, const std::uint32_t* origin, std::size_t stride,
-    int x, int y, int w, int h, std::vector<std::uint32_t>& scratch, Convert convert)
-{
-    scratch.resize(std::size_t(w) * h);
-    for (int row = 0; row < h; ++row) {
-        const std::uint32_t* from = origin + std::size_t(row) * stride;
-        std::uint32_t* to = &scratch[std::size_t(row) * w];
-        for (int column = 0; column < w; ++column)
-            to[column] = convert(from[column]);
-    }
-    const std::size_t room = tileHeaderWords * 4 + maximumCodeBytes(scratch.size());
-    if (payload.size() < used + room)
-        payload.resize(std::max(used + room, payload.size() * 2));
-    std::uint8_t* header = &payload[used];
-    std::size_t bytes = encode(scratch.data(), std::size_t(w), scratch.size(), header + tileHeaderWords * 4);
-    writeWord(header, std::uint32_t(x));
-    writeWord(header + 4, std::uint32_t(y));
-    writeWord(header + 8, std::uint32_t(w));
-    writeWord(header + 12, std::uint32_t(h));
-    writeWord(header + 16, std::uint32_t(bytes));
-    used += tileHeaderWords * 4 + bytes;
-    while (used % 4)
-        payload[used++] = 0;
-    return used;
 }
 
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -45,7 +46,7 @@ Frame frame(int width, int height, std::initializer_list<std::array<std::uint32_
 {
     Frame f { { { "type", "frame" }, { "width", width }, { "height", height }, { "tiles", tiles.size() } }, {} };
     for (const auto& [x, y, w, h, colour] : tiles) {
-        std::string code = encode(std::vector<std::uint32_t>(std::size_t(w) * h, colour | 0xff000000u), w);
+        std::string code = encode(std::vector<std::uint32_t>(std::size_t(w) * h, tilecode::rgbaFromOpaqueARGB(colour)), w);
         f.payload += words({ x, y, w, h, std::uint32_t(code.size()) }) + code + std::string(tilecode::paddedCodeBytes(code.size()) - code.size(), '\0');
     }
     f.header["bytes"] = f.payload.size();
@@ -106,7 +107,10 @@ TEST(TileCode, PixelsComeBackWhateverTheyAre)
         std::string code = encode(pixels, width);
         std::vector<std::uint32_t> back(pixels.size());
         ASSERT_TRUE(tilecode::decode(code.data(), code.size(), back.data(), width, back.size())) << pixels.size() << " in rows of " << width;
-        EXPECT_EQ(back, pixels) << pixels.size() << " in rows of " << width;
+        // ARGB in, RGBA out.
+        std::vector<std::uint32_t> rgba(pixels.size());
+        std::transform(pixels.begin(), pixels.end(), rgba.begin(), tilecode::rgbaFromOpaqueARGB);
+        EXPECT_EQ(back, rgba) << pixels.size() << " in rows of " << width;
         EXPECT_TRUE(tilecode::covers(code.data(), code.size(), width, pixels.size()));
         EXPECT_FALSE(tilecode::covers(code.data(), code.size(), width, pixels.size() + 1));
         EXPECT_FALSE(tilecode::covers(code.data(), code.size(), width, pixels.size() - 1));
