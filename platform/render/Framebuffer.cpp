@@ -77,14 +77,11 @@ void Framebuffer::draw(const Node& root)
 
 void Framebuffer::drawFirst(const Node& root)
 {
-    Painter painter(m_surface, m_screen.scale);
-    if (painter.coversTarget(root))
+    if (Painter(m_surface, m_screen.scale).coversTarget(root))
         m_showsScrollingText = false;
     else
         clear();
-    painter.paintRoot(root);
-    m_showsScrollingText = m_showsScrollingText || painter.drewScrollingText();
-    cairo_surface_flush(m_surface);
+    draw(root);
 }
 
 bool Framebuffer::writePNG(const std::string& hostPath) const

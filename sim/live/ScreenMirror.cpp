@@ -54,17 +54,17 @@ bool ScreenMirror::apply(const nlohmann::json& header, const std::string& payloa
         if (x % tileWidth || y % tileHeight || w == 0 || h == 0 || w > std::uint32_t(tileWidth) || h > std::uint32_t(tileHeight)
             || x >= std::uint32_t(width) || y >= std::uint32_t(height) || w > width - x || h > height - y)
             return false;
-        std::size_t codeAt = at + tilecode::tileHeaderWords * 4;
-        if (payload.size() - codeAt < tilecode::paddedCodeBytes(bytes))
+        const std::size_t codeAt = at + tilecode::tileHeaderWords * 4, end = codeAt + tilecode::paddedCodeBytes(bytes);
+        if (payload.size() < end)
             return false;
         if (!tilecode::covers(payload.data() + codeAt, bytes, w, std::size_t(w) * h))
             return false;
-        for (std::size_t pad = codeAt + bytes; pad < codeAt + tilecode::paddedCodeBytes(bytes); ++pad) {
+        for (std::size_t pad = codeAt + bytes; pad < end; ++pad) {
             if (payload[pad])
                 return false;
         }
-        tiles.push_back({ int(x), int(y), int(w), int(h), at, codeAt + tilecode::paddedCodeBytes(bytes) - at });
-        at = codeAt + tilecode::paddedCodeBytes(bytes);
+        tiles.push_back({ int(x), int(y), int(w), int(h), at, end - at });
+        at = end;
     }
     if (at != payload.size())
         return false;

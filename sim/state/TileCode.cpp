@@ -91,15 +91,13 @@ bool walk(const char* code, std::size_t size, std::size_t width, std::size_t cou
         }
         return false;
     };
+    // One pixel told by itself (the loop below runs only while one is due).
     auto told = [&](std::uint32_t value) {
-        if (filled == count)
-            return false;
         last = value;
         table[tableSlot(value)] = value;
         if (pixels)
             pixels[filled] = value;
         ++filled;
-        return true;
     };
     auto changed = [&](int dr, int dg, int db) {
         return opaqueBlack | std::uint32_t((channel(last, 0) + dr) & 0xff) | std::uint32_t((channel(last, 8) + dg) & 0xff) << 8
@@ -109,22 +107,21 @@ bool walk(const char* code, std::size_t size, std::size_t width, std::size_t cou
         if (at == size)
             return false;
         const std::uint8_t tag = bytes[at++];
-        bool ok = true;
         if (tag == tagColour) {
             if (size - at < 3)
                 return false;
-            ok = told(opaqueBlack | bytes[at] | std::uint32_t(bytes[at + 1]) << 8 | std::uint32_t(bytes[at + 2]) << 16);
+            told(opaqueBlack | bytes[at] | std::uint32_t(bytes[at + 1]) << 8 | std::uint32_t(bytes[at + 2]) << 16);
             at += 3;
         } else if ((tag & 0xc0) == tagIndex) {
-            ok = told(table[tag & 0x3f]);
+            told(table[tag & 0x3f]);
         } else if ((tag & 0xc0) == tagDiff) {
-            ok = told(changed((tag >> 4 & 3) - 2, (tag >> 2 & 3) - 2, (tag & 3) - 2));
+            told(changed((tag >> 4 & 3) - 2, (tag >> 2 & 3) - 2, (tag & 3) - 2));
         } else if ((tag & 0xc0) == tagLuma) {
             if (at == size)
                 return false;
             const std::uint8_t second = bytes[at++];
             const int dg = (tag & 0x3f) - 32;
-            ok = told(changed(dg + (second >> 4) - 8, dg, dg + (second & 0x0f) - 8));
+            told(changed(dg + (second >> 4) - 8, dg, dg + (second & 0x0f) - 8));
         } else {
             const bool isRun = (tag & 0xe0) == tagRun;
             const std::size_t longestShort = isRun ? longestShortRun : longestShortAbove;
@@ -147,8 +144,6 @@ bool walk(const char* code, std::size_t size, std::size_t width, std::size_t cou
             }
             filled += n;
         }
-        if (!ok)
-            return false;
     }
     return at == size;
 }
