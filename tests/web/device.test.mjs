@@ -25,18 +25,21 @@ test("ctl runs scenario commands on the live device and prints its state", () =>
   assert.match(failed.stderr, /expectation failed/);
 });
 
-const timeless = text => { const state = JSON.parse(text); delete state.now; delete state.time; return state; };
-// The device runs on the real clock: an animation an earlier command started
-// (the pill's bounce) may still be under way. The state once two dumps agree.
+// The device runs on the real clock. What reads the clock (the time of day
+// in the pill and the status bar) is blanked, and an animation or a delayed
+// label an earlier command started is given time to finish first: nothing
+// the device starts takes a second.
+const clockText = /^\d{1,2}:\d{2}( ?[AP]M)?$/;
+const blankClock = value => {
+  if (Array.isArray(value)) return value.map(blankClock);
+  if (value && typeof value === "object")
+    return Object.fromEntries(Object.entries(value).map(([key, item]) => [key, blankClock(item)]));
+  return typeof value === "string" && clockText.test(value) ? "(clock)" : value;
+};
+const timeless = text => { const state = blankClock(JSON.parse(text)); delete state.now; delete state.time; return state; };
 const settledState = () => {
-  let previous = timeless(device.ctl("dump").stdout);
-  for (let i = 0; i < 50; ++i) {
-    const current = timeless(device.ctl("dump").stdout);
-    if (JSON.stringify(current) === JSON.stringify(previous))
-      return current;
-    previous = current;
-  }
-  return previous;
+  assert.equal(device.ctl("advance", "1").status, 0);
+  return timeless(device.ctl("dump").stdout);
 };
 
 test("ctl refuses malformed commands with the scenario language's message and changes nothing", () => {
