@@ -267,10 +267,68 @@ void Painter::paintNode(const Node& node, const cairo_matrix_t& parent, bool iso
         paintContent(node, m, alpha);
         return;
     }
+    if (!groupsItself(node)) {
+        paintAroundErasers(node, m, parent, alpha);
+        return;
+    }
     if (!pushLayer(contentBox(node, parent)))
         return;
     paintContent(node, m, 1);
     popLayer(node.destOut ? CAIRO_OPERATOR_DEST_OUT : CAIRO_OPERATOR_OVER, alpha);
+}
+
+// A node painted as a group only for the erasers in it: an eraser takes away
+// what the group drew before it, never what lies beneath the group. Outside
+// the pixels the erasers can reach the group and the node painted straight
+// onto the layer below come to the same, so only those pixels take a layer of
+// their own. A window with a small cutout in it is not composited whole.
+void Painter::paintAroundErasers(const Node& node, const cairo_matrix_t& m, const cairo_matrix_t& parent, double alpha)
+{
+    Box reach;
+    collectEraserBoxes(node, m, reach);
+    reach = intersect(reach, intersect(contentBox(node, parent), clipBox()));
+    if (reach.isEmpty()) {
+        paintContent(node, m, alpha);
+        return;
+    }
+    // Whole pixels: each pixel is painted by one of the two passes alone.
+    const Layer& layer = m_layers.back();
+    const double x0 = std::floor(reach.x0) - layer.x, y0 = std::floor(reach.y0) - layer.y;
+    const double x1 = std::ceil(reach.x1) - layer.x, y1 = std::ceil(reach.y1) - layer.y;
+    const double width = cairo_image_surface_get_width(layer.surface), height = cairo_image_surface_get_height(layer.surface);
+
+    cairo_t* context = cr();
+    cairo_save(context);
+    cairo_identity_matrix(context);
+    cairo_new_path(context);
+    cairo_rectangle(context, 0, 0, width, height);
+    cairo_rectangle(context, x0, y0, x1 - x0, y1 - y0);
+    cairo_set_fill_rule(context, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_clip(context);
+    cairo_set_fill_rule(context, CAIRO_FILL_RULE_WINDING);
+    paintContent(node, m, alpha);
+    cairo_restore(context);
+
+    if (!pushLayer({ x0 + layer.x, y0 + layer.y, x1 + layer.x, y1 + layer.y }))
+        return;
+    paintContent(node, m, 1);
+    popLayer(CAIRO_OPERATOR_OVER, alpha);
+}
+
+// The device pixels that the erasers painting into the node's own group may reach.
+void Painter::collectEraserBoxes(const Node& node, const cairo_matrix_t& m, Box& reach) const
+{
+    for (const auto& child : node.children) {
+        if (!isDrawable(child))
+            continue;
+        if (child.destOut) {
+            reach = unite(reach, contentBox(child, m));
+            continue;
+        }
+        cairo_matrix_t childMatrix;
+        if (!groupsItself(child) && deviceMatrix(child, m, childMatrix))
+            collectEraserBoxes(child, childMatrix, reach);
+    }
 }
 
 void Painter::paintContent(const Node& node, const cairo_matrix_t& m, double alpha)

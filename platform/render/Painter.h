@@ -3,8 +3,8 @@
 // Draws one root of a render tree into an ARGB32 surface. The painter keeps
 // a stack of layers: the target itself at the bottom, and above it one
 // offscreen surface per node being composited as a group (group opacity,
-// destOut, or a window that contains an erasing node). Each layer covers only
-// the device pixels its group can touch. A backdrop looks through every layer
+// destOut, or the part of a window that an erasing node in it can reach).
+// Each layer covers only the device pixels its group can touch. A backdrop looks through every layer
 // to see what lies beneath it.
 
 #include "platform/render/Node.h"
@@ -46,6 +46,8 @@ private:
     };
 
     void paintNode(const Node&, const cairo_matrix_t& parent, bool isolate);
+    void paintAroundErasers(const Node&, const cairo_matrix_t&, const cairo_matrix_t& parent, double alpha);
+    void collectEraserBoxes(const Node&, const cairo_matrix_t&, Box& reach) const;
     void paintContent(const Node&, const cairo_matrix_t&, double alpha);
     void paintBackground(const Node&, const cairo_matrix_t&, double alpha, cairo_operator_t);
     void paintBackdrop(const Node&, const cairo_matrix_t&, double alpha);
