@@ -87,6 +87,11 @@ std::string readActivePill()
 bool writeActivePill(const std::string& identifier)
 {
     Dictionary config = platform::readDictionary(configPath);
+    // Choosing the pill that is already stored writes nothing: the write
+    // waits for the disk, and it comes with a tap.
+    auto stored = config.find(std::string(activePillKey));
+    if (stored != config.end() && stored->second == Value(identifier))
+        return true;
     config[std::string(activePillKey)] = Value(identifier);
     return platform::writeDictionary(configPath, config);
 }

@@ -1,6 +1,6 @@
 // Frame costs on a 390x844 screen at scale 3: the whole screen (home screen,
 // status bar, pill), the status-bar band alone redrawn over the last frame,
-// and, as the floor, clearing the framebuffer.
+// a frame of the selection mode, and, as the floor, clearing the framebuffer.
 
 #include "platform/render/Render.h"
 #include "render/NodeBuilders.h"
@@ -103,6 +103,30 @@ void BM_ScreenWithStatusBarAndPill(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ScreenWithStatusBarAndPill)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The selection mode as it closes: the status bar window dims the screen
+// and shows eight pills, each fading (a group of its own) over a blurred
+// backdrop of what lies beneath.
+void BM_SelectionModeFrame(benchmark::State& state)
+{
+    Framebuffer framebuffer(phone);
+    Node home = homeScreen();
+    Node bar = statusBar();
+    Node dim = box(0, 0, phone.width, phone.height, Color { 0, 0, 0, 0.5 });
+    for (int i = 0; i < 8; ++i) {
+        Node pill = statusBar().children.back();
+        pill.centerY = 70 + i * 34;
+        pill.alpha = 0.9;
+        dim.children.push_back(pill);
+    }
+    bar.children.push_back(dim);
+    for (auto _ : state) {
+        framebuffer.drawFirst(home);
+        framebuffer.draw(bar);
+        benchmark::DoNotOptimize(framebuffer.pixels());
+    }
+}
+BENCHMARK(BM_SelectionModeFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_MeasureLabel(benchmark::State& state)
 {

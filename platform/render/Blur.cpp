@@ -52,13 +52,20 @@ ShrunkImage shrink(const std::uint8_t* pixels, int stride, int width, int height
         int y0 = row * factor, y1 = std::min(height, y0 + factor);
         for (int y = y0; y < y1; ++y) {
             auto* line = reinterpret_cast<const std::uint32_t*>(pixels + std::size_t(y) * stride);
-            for (int x = 0; x < width; ++x) {
-                std::uint32_t pixel = line[x];
-                std::uint32_t* sum = &sums[std::size_t(x / factor) * 4];
-                sum[0] += pixel & 0xff;
-                sum[1] += (pixel >> 8) & 0xff;
-                sum[2] += (pixel >> 16) & 0xff;
-                sum[3] += pixel >> 24;
+            // Column by column. Within a row of a block, two channels add up
+            // side by side in each word: at most 32 pixels of 255 fit in 16 bits.
+            for (int column = 0, x = 0; column < result.width; ++column) {
+                std::uint32_t blueRed = 0, greenAlpha = 0;
+                for (const int end = std::min(width, x + factor); x < end; ++x) {
+                    std::uint32_t pixel = line[x];
+                    blueRed += pixel & 0x00ff00ff;
+                    greenAlpha += (pixel >> 8) & 0x00ff00ff;
+                }
+                std::uint32_t* sum = &sums[std::size_t(column) * 4];
+                sum[0] += blueRed & 0xffff;
+                sum[1] += greenAlpha & 0xffff;
+                sum[2] += blueRed >> 16;
+                sum[3] += greenAlpha >> 16;
             }
         }
         for (int column = 0; column < result.width; ++column) {

@@ -229,6 +229,12 @@ TEST_F(Settings, WritingTheActivePillKeepsEveryOtherKey)
     EXPECT_EQ(Value(written), Value(other));
     EXPECT_EQ(tavrin::readActivePill(), "com.hollowmere.Tavrin.NetworkPill");
 
+    // The pill already stored: the file is left as it is, byte for byte.
+    m_device.writeFile(tavrin::configPath, "<plist version=\"1.0\">\n<dict> <key>activePill</key> <string>com.hollowmere.Tavrin.NetworkPill</string> </dict></plist>");
+    std::string untouched = m_device.readFile(tavrin::configPath);
+    ASSERT_TRUE(tavrin::writeActivePill("com.hollowmere.Tavrin.NetworkPill"));
+    EXPECT_EQ(m_device.readFile(tavrin::configPath), untouched);
+
     // Without a file, the write makes one.
     std::filesystem::remove(m_device.hostPath(tavrin::configPath));
     ASSERT_TRUE(tavrin::writeActivePill("com.hollowmere.Tavrin.DatePill"));
