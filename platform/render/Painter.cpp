@@ -109,6 +109,22 @@ bool isSimpleEraser(const Node& node)
     return node.kind == Node::Kind::Plain && node.children.empty() && !(node.borderWidth > 0);
 }
 
+// The tint laid over a blurred copy (premultiplied ARGB32), and the whole
+// faded to `alpha`.
+void tintAndFade(ShrunkImage& image, const Color& tint, double alpha)
+{
+    const double keep = (1 - tint.a) * alpha;
+    const double added[4] = { tint.b * tint.a * alpha * 255, tint.g * tint.a * alpha * 255, tint.r * tint.a * alpha * 255, tint.a * alpha * 255 };
+    for (std::uint32_t& pixel : image.pixels) {
+        std::uint32_t tinted = 0;
+        for (int channel = 0; channel < 4; ++channel) {
+            double value = added[channel] + double((pixel >> (8 * channel)) & 0xff) * keep;
+            tinted |= std::uint32_t(std::clamp(value + 0.5, 0.0, 255.0)) << (8 * channel);
+        }
+        pixel = tinted;
+    }
+}
+
 bool groupsItself(const Node& node)
 {
     if (node.destOut)
@@ -424,6 +440,9 @@ void Painter::paintBackdrop(const Node& node, const cairo_matrix_t& m, double al
     if (shrunk.pixels.empty())
         return;
     boxBlur(shrunk, sigma / factor);
+    // The tint lies over the blur, and the two fade together: both go into
+    // the small copy, and the shape is filled once.
+    tintAndFade(shrunk, backdropTint(node.backdropStyle), alpha);
 
     cairo_surface_t* blurred = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(shrunk.pixels.data()),
         CAIRO_FORMAT_ARGB32, shrunk.width, shrunk.height, shrunk.width * 4);
@@ -444,11 +463,7 @@ void Painter::paintBackdrop(const Node& node, const cairo_matrix_t& m, double al
     setMatrix(m);
     cairo_new_path(context);
     appendShape(context, node.bounds, node.cornerRadius, node.continuousCorners);
-    cairo_clip(context);
-    cairo_paint_with_alpha(context, alpha);
-    Color tint = backdropTint(node.backdropStyle);
-    cairo_set_source_rgba(context, tint.r, tint.g, tint.b, tint.a * alpha);
-    cairo_paint(context);
+    cairo_fill(context);
     cairo_restore(context);
     cairo_pattern_destroy(pattern);
     cairo_surface_destroy(blurred);
