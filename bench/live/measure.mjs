@@ -95,7 +95,9 @@ if (existsSync(chromiumPath) && existsSync(playwright)) {
     const drawn = page.evaluate(frames => new Promise(resolve => {
       let lifted;
       document.getElementById("screen").addEventListener("pointerup", () => { lifted = Date.now(); }, { once: true });
-      const check = () => window.tavrinFrames() > frames ? resolve(Date.now() - lifted) : setTimeout(check, 1);
+      // Told at once when a frame is drawn: polling would add up to a timer's 4 ms.
+      const check = () => { if (window.tavrinFrames() > frames) { window.removeEventListener("tavrin-frame", check); resolve(Date.now() - lifted); } };
+      window.addEventListener("tavrin-frame", check);
       check();
     }), frames);
     const start = performance.now();
