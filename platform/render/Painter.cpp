@@ -214,7 +214,7 @@ Painter::Painter(cairo_surface_t* target, double scale)
     , m_width(cairo_image_surface_get_width(target))
     , m_height(cairo_image_surface_get_height(target))
 {
-    m_layers.push_back({ target, cairo_create(target), 0, 0 });
+    m_layers.push_back({ target, cairo_create(target), 0, 0, true });
 }
 
 Painter::~Painter()
@@ -383,7 +383,7 @@ void Painter::paintBackground(const Node& node, const cairo_matrix_t& m, double 
     Color color = sanitized(*node.backgroundColor);
     if (color.a * alpha <= 0)
         return;
-    cairo_t* context = cr();
+    cairo_t* context = paintingContext();
     cairo_save(context);
     setMatrix(m);
     cairo_new_path(context);
@@ -412,11 +412,14 @@ void Painter::paintBackdrop(const Node& node, const cairo_matrix_t& m, double al
         return;
     int factor = shrinkFactorForBlur(sigma);
 
-    // What lies beneath: the target, with every open group drawn so far over it.
+    // What lies beneath: the target, with every open group drawn so far over
+    // it. A group nothing has been drawn into yet (a fading pill whose first
+    // child is this backdrop) adds nothing.
     ShrunkImage shrunk;
     cairo_surface_t* target = m_layers.front().surface;
     cairo_surface_flush(target);
-    if (m_layers.size() == 1) {
+    const bool onTargetAlone = std::none_of(m_layers.begin() + 1, m_layers.end(), [](const Layer& layer) { return layer.drawnInto; });
+    if (onTargetAlone) {
         int stride = cairo_image_surface_get_stride(target);
         const std::uint8_t* pixels = cairo_image_surface_get_data(target) + std::size_t(y0) * stride + std::size_t(x0) * 4;
         shrunk = shrink(pixels, stride, x1 - x0, y1 - y0, factor);
@@ -428,6 +431,8 @@ void Painter::paintBackdrop(const Node& node, const cairo_matrix_t& m, double al
         cairo_paint(composite);
         cairo_set_operator(composite, CAIRO_OPERATOR_OVER);
         for (std::size_t i = 1; i < m_layers.size(); ++i) {
+            if (!m_layers[i].drawnInto)
+                continue;
             cairo_set_source_surface(composite, m_layers[i].surface, m_layers[i].x - x0, m_layers[i].y - y0);
             cairo_paint(composite);
         }
@@ -455,7 +460,7 @@ void Painter::paintBackdrop(const Node& node, const cairo_matrix_t& m, double al
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
     cairo_pattern_set_filter(pattern, CAIRO_FILTER_BILINEAR);
 
-    cairo_t* context = cr();
+    cairo_t* context = paintingContext();
     cairo_save(context);
     // The pattern is placed in layer pixels, then the shape in the node's space.
     cairo_identity_matrix(context);
@@ -484,7 +489,7 @@ void Painter::paintLabel(const Node& node, const cairo_matrix_t& m, double alpha
         return;
     Size size = TextEngine::logicalSize(layout);
 
-    cairo_t* context = cr();
+    cairo_t* context = paintingContext();
     cairo_save(context);
     setMatrix(m);
     // Truncation keeps a label's lines within its bounds; only a scrolling
@@ -530,7 +535,7 @@ void Painter::paintImage(const Node& node, const cairo_matrix_t& m, double alpha
     Rect rect = imageRect(node);
     if (!(rect.width > 0 && rect.height > 0) || !within(rect.width, maxCoordinate) || !within(rect.height, maxCoordinate))
         return;
-    cairo_t* context = cr();
+    cairo_t* context = paintingContext();
     cairo_save(context);
     setMatrix(m);
     cairo_new_path(context);
@@ -560,7 +565,7 @@ void Painter::paintBorder(const Node& node, const cairo_matrix_t& m, double alph
     if (color.a * alpha <= 0)
         return;
     double width = std::min(node.borderWidth, std::min(node.bounds.width, node.bounds.height));
-    cairo_t* context = cr();
+    cairo_t* context = paintingContext();
     cairo_save(context);
     setMatrix(m);
     // The border lies inside the outline: stroke twice as wide, keep the inner half.
@@ -643,7 +648,8 @@ void Painter::popLayer(cairo_operator_t op, double alpha)
 {
     Layer layer = m_layers.back();
     m_layers.pop_back();
-    const Layer& below = m_layers.back();
+    Layer& below = m_layers.back();
+    below.drawnInto = true;
     cairo_save(below.cr);
     cairo_identity_matrix(below.cr);
     cairo_set_source_surface(below.cr, layer.surface, layer.x - below.x, layer.y - below.y);

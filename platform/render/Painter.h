@@ -43,6 +43,7 @@ private:
         cairo_surface_t* surface;
         cairo_t* cr;
         int x, y;   // the layer's origin in device pixels
+        bool drawnInto = false;   // anything painted into it yet
     };
 
     void paintNode(const Node&, const cairo_matrix_t& parent, bool isolate);
@@ -61,6 +62,12 @@ private:
     bool pushLayer(const Box&);
     void popLayer(cairo_operator_t, double alpha);
     cairo_t* cr() const { return m_layers.back().cr; }
+    // The context to paint into: the layer is no longer empty.
+    cairo_t* paintingContext()
+    {
+        m_layers.back().drawnInto = true;
+        return cr();
+    }
     void setMatrix(const cairo_matrix_t&);
 
     std::vector<Layer> m_layers;

@@ -307,9 +307,6 @@ TEST(Paint, BackdropBlursWhatLiesBeneathAndTints)
 TEST(Paint, BackdropSeesThroughOpenGroups)
 {
     // The backdrop sits in a faded container whose own red drawing lies beneath it.
-    Framebuffer framebuffer({ 100, 100, 2 });
-    Node root = rendertest::window(framebuffer);
-    root.children.push_back(box(0, 0, 100, 100, white));
     Node container = box(0, 0, 100, 100);
     container.alpha = 0.999;
     container.children.push_back(box(0, 0, 100, 100, red));
@@ -317,12 +314,23 @@ TEST(Paint, BackdropSeesThroughOpenGroups)
     backdrop.kind = Node::Kind::Backdrop;
     backdrop.backdropStyle = 2020;
     container.children.push_back(backdrop);
-    root.children.push_back(container);
-    framebuffer.draw(root);
+    // The same backdrop as the first child of a fading pill inside the container.
+    Node pill = box(0, 0, 100, 100);
+    pill.alpha = 0.999;
+    pill.children.push_back(backdrop);
+    Node nested = container;
+    nested.children.back() = pill;
     Color tint = backdropTint(2020);
-    Color middle = framebuffer.pixelAt(50, 50);
-    EXPECT_NEAR(middle.r, 1, 0.02);
-    EXPECT_NEAR(middle.g, tint.a, 0.03);
+    for (const Node& content : { container, nested }) {
+        Framebuffer framebuffer({ 100, 100, 2 });
+        Node root = rendertest::window(framebuffer);
+        root.children.push_back(box(0, 0, 100, 100, white));
+        root.children.push_back(content);
+        framebuffer.draw(root);
+        Color middle = framebuffer.pixelAt(50, 50);
+        EXPECT_NEAR(middle.r, 1, 0.02);
+        EXPECT_NEAR(middle.g, tint.a, 0.03);
+    }
 }
 
 std::shared_ptr<const Image> checkerImage(int width, int height)
