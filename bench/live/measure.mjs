@@ -110,7 +110,7 @@ if (existsSync(chromiumPath) && existsSync(playwright)) {
     await selectionClosed();
   }
   // Where a whole-screen update's time goes in the page (the last taps').
-  const large = (await page.evaluate(() => window.tavrinUpdateTimes())).filter(times => times[0] > 100000);
+  const large = (await page.evaluate(() => window.tavrinUpdateTimes())).filter(times => times[3] === 1);
   if (large.length) {
     const mean = i => large.reduce((sum, times) => sum + times[i], 0) / large.length;
     updates = { count: large.length, kilobytes: mean(0) / 1024, reading: mean(1), drawing: mean(2) };
