@@ -7,6 +7,7 @@
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIScreen.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 
@@ -17,14 +18,36 @@ constexpr double pillWidth = 61.667;
 constexpr double rightPillWidth = 54.667;
 constexpr double halfCentreWidth = 30.8335;
 
+// The length in bytes of the white space or line break at `at` in a UTF-8
+// string, as the platform's scanner skips it (tab, line breaks, U+0085 and
+// Unicode's space and separator characters), or 0.
+size_t whiteSpaceLength(const std::string& text, size_t at)
+{
+    auto byte = [&](size_t offset) { return at + offset < text.size() ? static_cast<unsigned char>(text[at + offset]) : 0; };
+    unsigned char lead = byte(0);
+    if (lead == ' ' || (lead >= '\t' && lead <= '\r'))
+        return 1;
+    if (lead == 0xC2 && (byte(1) == 0x85 || byte(1) == 0xA0))
+        return 2;
+    if (lead == 0xE1 && byte(1) == 0x9A && byte(2) == 0x80)
+        return 3;
+    if (lead == 0xE2 && byte(1) == 0x80 && ((byte(2) >= 0x80 && byte(2) <= 0x8A) || byte(2) == 0xA8 || byte(2) == 0xA9 || byte(2) == 0xAF))
+        return 3;
+    if (lead == 0xE2 && byte(1) == 0x81 && byte(2) == 0x9F)
+        return 3;
+    if (lead == 0xE3 && byte(1) == 0x80 && byte(2) == 0x80)
+        return 3;
+    return 0;
+}
+
 // Reads an unsigned 32-bit hexadecimal number the way the platform's scanner
 // does: leading white space skipped, an optional "0x"/"0X" prefix, digits up
 // to the first non-digit, saturating at all bits set; no digits read as 0.
 uint32_t scanHexInt(const std::string& text, size_t start)
 {
     size_t i = start;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
-        ++i;
+    while (size_t length = whiteSpaceLength(text, i))
+        i += length;
     if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')
         && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 2])))
         i += 2;
@@ -39,6 +62,15 @@ uint32_t scanHexInt(const std::string& text, size_t start)
             value = UINT32_MAX;
     }
     return static_cast<uint32_t>(value);
+}
+
+// The length in bytes of the first character of a UTF-8 string; a stray byte
+// counts as a character of its own.
+size_t firstCharacterLength(const std::string& text)
+{
+    auto lead = static_cast<unsigned char>(text[0]);
+    size_t length = lead >= 0xF0 && lead < 0xF8 ? 4 : lead >= 0xE0 && lead < 0xF0 ? 3 : lead >= 0xC0 && lead < 0xE0 ? 2 : 1;
+    return std::min(length, text.size());
 }
 
 }
@@ -73,7 +105,15 @@ rt::Ref<UIColor> TavrinPillContainerViewController::textColor() const
 rt::Ref<UIColor> TavrinPillContainerViewController::colorFromHexString(const std::string& string)
 {
     // The first character, normally "#", is skipped whatever it is; an empty
-    // string has nothing to read and gives black.
-    uint32_t value = string.empty() ? 0 : scanHexInt(string, 1);
+    // string has nothing to read and gives black. The platform's strings count
+    // in UTF-16 units: past a character outside the Basic Multilingual Plane
+    // the scan starts at the second half of its surrogate pair, no digit, and
+    // reads 0.
+    uint32_t value = 0;
+    if (!string.empty()) {
+        size_t skipped = firstCharacterLength(string);
+        if (skipped < 4)
+            value = scanHexInt(string, skipped);
+    }
     return UIColor::colorWithRed(((value >> 16) & 0xFF) / 255.0, ((value >> 8) & 0xFF) / 255.0, (value & 0xFF) / 255.0, 1.0);
 }

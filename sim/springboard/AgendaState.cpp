@@ -94,10 +94,11 @@ void addPlatterRows(json& platter, UIView* platterView)
         json circle = nullptr;
         json color = nullptr;
         const auto& subviews = row->subviews();
-        if (std::string(row->isa()->name()) == "TavrinReminderEventView") {
+        std::string rowClass = row->isa()->name();
+        if (rowClass == "TavrinReminderEventView") {
             if (subviews.size() > reminderCircleIndex)
                 circle = isShown(subviews[reminderCircleIndex].get());
-        } else if (std::string(row->isa()->name()) == "TavrinCalendarEventView") {
+        } else if (rowClass == "TavrinCalendarEventView" || rowClass == "TavrinDateEventView") {
             for (const auto& subview : subviews) {
                 if (!rt::cast<UILabel>(subview.get()) && isShown(subview.get())) {
                     color = hexColor(subview->backgroundColor());

@@ -207,6 +207,12 @@ TEST(PillColours, HexStringsReadAsTheScannerDoes)
         { "#zz", 0, 0, 0 },
         { "", 0, 0, 0 },
         { "#", 0, 0, 0 },
+        { "x12", 0, 0, 18 / 255.0 },
+        { "\u00e912", 0, 0, 18 / 255.0 },
+        { "\u20ac12", 0, 0, 18 / 255.0 },
+        { "\U0001F600" "12", 0, 0, 0 },
+        { "#\t\u00a0\u3000\n12", 0, 0, 18 / 255.0 },
+        { "#\u200b12", 0, 0, 0 },
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.text);
