@@ -7,9 +7,10 @@
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIScreen.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
 
 namespace {
 
@@ -19,25 +20,17 @@ constexpr double rightPillWidth = 54.667;
 constexpr double halfCentreWidth = 30.8335;
 
 // The length in bytes of the white space or line break at `at` in a UTF-8
-// string, as the platform's scanner skips it (tab, line breaks, U+0085 and
-// Unicode's space and separator characters), or 0.
+// string, as the platform's scanner skips it (Unicode's space and separator
+// characters, tab, line breaks and U+0085), or 0.
 size_t whiteSpaceLength(const std::string& text, size_t at)
 {
-    auto byte = [&](size_t offset) { return at + offset < text.size() ? static_cast<unsigned char>(text[at + offset]) : 0; };
-    unsigned char lead = byte(0);
-    if (lead == ' ' || (lead >= '\t' && lead <= '\r'))
-        return 1;
-    if (lead == 0xC2 && (byte(1) == 0x85 || byte(1) == 0xA0))
-        return 2;
-    if (lead == 0xE1 && byte(1) == 0x9A && byte(2) == 0x80)
-        return 3;
-    if (lead == 0xE2 && byte(1) == 0x80 && ((byte(2) >= 0x80 && byte(2) <= 0x8A) || byte(2) == 0xA8 || byte(2) == 0xA9 || byte(2) == 0xAF))
-        return 3;
-    if (lead == 0xE2 && byte(1) == 0x81 && byte(2) == 0x9F)
-        return 3;
-    if (lead == 0xE3 && byte(1) == 0x80 && byte(2) == 0x80)
-        return 3;
-    return 0;
+    size_t end = at;
+    UChar32 c = 0;
+    if (at >= text.size())
+        return 0;
+    U8_NEXT(text.data(), end, text.size(), c);
+    bool space = c >= 0 && ((U_GET_GC_MASK(c) & U_GC_Z_MASK) || (c >= '\t' && c <= '\r') || c == 0x85);
+    return space ? end - at : 0;
 }
 
 // Reads an unsigned 32-bit hexadecimal number the way the platform's scanner
@@ -64,14 +57,6 @@ uint32_t scanHexInt(const std::string& text, size_t start)
     return static_cast<uint32_t>(value);
 }
 
-// The length in bytes of the first character of a UTF-8 string; a stray byte
-// counts as a character of its own.
-size_t firstCharacterLength(const std::string& text)
-{
-    auto lead = static_cast<unsigned char>(text[0]);
-    size_t length = lead >= 0xF0 && lead < 0xF8 ? 4 : lead >= 0xE0 && lead < 0xF0 ? 3 : lead >= 0xC0 && lead < 0xE0 ? 2 : 1;
-    return std::min(length, text.size());
-}
 
 }
 
@@ -111,8 +96,10 @@ rt::Ref<UIColor> TavrinPillContainerViewController::colorFromHexString(const std
     // reads 0.
     uint32_t value = 0;
     if (!string.empty()) {
-        size_t skipped = firstCharacterLength(string);
-        if (skipped < 4)
+        size_t skipped = 0;
+        UChar32 first = 0;
+        U8_NEXT(string.data(), skipped, string.size(), first);
+        if (first <= 0xFFFF)
             value = scanHexInt(string, skipped);
     }
     return UIColor::colorWithRed(((value >> 16) & 0xFF) / 255.0, ((value >> 8) & 0xFF) / 255.0, (value & 0xFF) / 255.0, 1.0);
