@@ -61,10 +61,10 @@ void PRXNumericalSelectionView::changePreferences(std::string key, std::string d
 void PRXNumericalSelectionView::loadValue()
 {
     Dictionary preferences = prx::readPreferences(m_identifier);
-    const Value& stored = platform::valueForKey(preferences, m_specifier);
-    if (!prx::numberFrom(stored))
+    auto stored = prx::integerFrom(platform::valueForKey(preferences, m_specifier));
+    if (!stored)
         return;
-    long index = stored.intValue();
+    long index = *stored;
     long count = long(rt::send(m_segmentedControl.get(), UISegmentedControl::sel_numberOfSegments));
     if (index < 0 || index >= count)
         index = UISegmentedControlNoSegment;

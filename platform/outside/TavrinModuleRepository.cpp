@@ -24,9 +24,20 @@ constexpr const char* settingsPath = "/var/jb/vmo/Library/Preferences/com.hollow
 
 constexpr std::string_view bundleSuffix = ".bundle";
 
+// Two modules answer to the pane's own switch for their feature rather than
+// to a switch of their identifier.
+std::string enableKey(const std::string& identifier)
+{
+    if (identifier == "com.hollowmere.Tavrin.DevicePill")
+        return "enableDevices";
+    if (identifier == "com.hollowmere.Tavrin.NotificationPill")
+        return "enableNotifications";
+    return identifier;
+}
+
 bool isEnabled(const Dictionary& settings, const std::string& identifier)
 {
-    const Value& value = platform::valueForKey(settings, identifier);
+    const Value& value = platform::valueForKey(settings, enableKey(identifier));
     if (!value.isNumber() && !value.isString())
         return true;
     return value.boolValue();

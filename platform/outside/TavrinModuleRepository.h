@@ -12,7 +12,8 @@
 //
 // A module whose enable switch is off is left out: its identifier is also a
 // key of the settings file, and a stored false (by the platform's boolean
-// conversion) hides it. The folder and the switches are read when the
+// conversion) hides it. The device pill and the notification pill have the
+// pane's "enableDevices" and "enableNotifications" as their switches instead. The folder and the switches are read when the
 // repository is made, which the host does once at the start of SpringBoard,
 // so the settings pane's enable switches take effect after a restart.
 //

@@ -17,7 +17,9 @@ void clearNotificationLog();
 void noteNotificationRound(long long round);
 // ["name", …]
 nlohmann::json postedNotificationNames();
-// [{name, object (its class name or null), userInfo}]
+// [{name, object (its class name or null), userInfo}]: the user info as
+// JSON, numbers, strings, dates, lists and named images as what they hold,
+// any other object as its class name.
 nlohmann::json postedNotifications();
 
 }

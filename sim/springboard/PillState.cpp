@@ -46,12 +46,15 @@ UIView* findBackdrop(UIView* view)
 }
 
 // Every view below the pill, depth first in subview order; `shown` is false
-// once the view or one between it and the pill is hidden or transparent.
-void collect(UIView* view, UIView* pill, bool shown, json& labels, json& views, json& images)
+// once the view or one between it and the pill is hidden or transparent,
+// `visible` also once the pill or a view above it is. Images, like texts,
+// list what the pill itself shows; a label's `hidden` says whether it is seen.
+void collect(UIView* view, UIView* pill, bool shown, bool visible, json& labels, json& views, json& images)
 {
     for (const auto& child : view->subviews()) {
         UIView* subview = child.get();
         bool childShown = shown && isShown(subview);
+        bool childVisible = visible && childShown;
         CGRect frame = frameIn(subview, pill);
         views.push_back({ { "class", subview->isa()->name() }, { "frame", rectJson(frame) }, { "hidden", subview->isHidden() },
             { "alpha", subview->alpha() } });
@@ -59,14 +62,14 @@ void collect(UIView* view, UIView* pill, bool shown, json& labels, json& views, 
             UIFont* font = label->font();
             labels.push_back({ { "text", label->text() }, { "frame", rectJson(frame) }, { "color", colorState(label->textColor()) },
                 { "font", font ? json { { "size", font->pointSize() }, { "weight", font->weight() } } : json(nullptr) },
-                { "hidden", !childShown } });
+                { "hidden", !childVisible } });
         }
         if (auto* imageView = rt::cast<UIImageView>(subview); imageView && childShown) {
             UIImage* image = imageView->image();
             if (image && !image->name().empty())
                 images.push_back(image->name());
         }
-        collect(subview, pill, childShown, labels, views, images);
+        collect(subview, pill, childShown, childVisible, labels, views, images);
     }
 }
 
@@ -80,13 +83,22 @@ json colorState(UIColor* color)
     return json::array({ r, g, b, a });
 }
 
+bool showsUpToWindow(UIView* view)
+{
+    for (; view; view = view->superview()) {
+        if (!isShown(view))
+            return false;
+    }
+    return true;
+}
+
 json backdropState(UIView* view)
 {
     auto* backdrop = view ? rt::cast<_UIBackdropView>(findBackdrop(view)) : nullptr;
     if (!backdrop)
         return nullptr;
     auto* settings = backdrop->settings();
-    return { { "hidden", !isShown(backdrop) }, { "style", settings ? json(settings->style()) : json(nullptr) } };
+    return { { "hidden", !showsUpToWindow(backdrop) }, { "style", settings ? json(settings->style()) : json(nullptr) } };
 }
 
 void addPillDetails(json& pill, UIView* pillView)
@@ -94,7 +106,7 @@ void addPillDetails(json& pill, UIView* pillView)
     json labels = json::array();
     json views = json::array();
     json images = json::array();
-    collect(pillView, pillView, isShown(pillView), labels, views, images);
+    collect(pillView, pillView, isShown(pillView), showsUpToWindow(pillView), labels, views, images);
     pill["backdrop"] = backdropState(pillView);
     pill["labels"] = std::move(labels);
     pill["views"] = std::move(views);

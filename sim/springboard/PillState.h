@@ -14,6 +14,10 @@ namespace sim {
 
 // [r, g, b, a], or null for no colour.
 nlohmann::json colorState(UIColor*);
+// Whether a view shows: neither it nor any view above it, its window
+// included, is hidden or transparent (alpha below 0.01). What the state
+// calls "hidden" of a view inside the pill container is the negation.
+bool showsUpToWindow(UIView*);
 // The first backdrop view inside a view, depth first: null | {hidden, style}.
 nlohmann::json backdropState(UIView*);
 // Adds backdrop, labels and views to a pill's state.

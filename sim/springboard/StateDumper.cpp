@@ -164,7 +164,7 @@ ContainerParts dumpContainer(rt::Object* container)
             state["pills"].push_back(*identifier);
             if (parts.pill.is_null()) {
                 parts.pill = { { "identifier", *identifier }, { "texts", viewTexts(subview.get()) },
-                    { "frame", rectJson(screenFrame(subview.get())) }, { "hidden", !isShown(subview.get()) } };
+                    { "frame", rectJson(screenFrame(subview.get())) }, { "hidden", !showsUpToWindow(subview.get()) } };
                 addPillDetails(parts.pill, subview.get());
             }
         }
@@ -175,7 +175,7 @@ ContainerParts dumpContainer(rt::Object* container)
     state["candidates"] = json::array();
     if (view) {
         for (const auto& subview : view->subviews()) {
-            if (subview.get() == containerView || subview.get() == platterView || !isShown(subview.get()))
+            if (subview.get() == containerView || subview.get() == platterView || !showsUpToWindow(subview.get()))
                 continue;
             if (auto identifier = pillIdentifier(subview.get()))
                 state["candidates"].push_back({ { "identifier", *identifier }, { "frame", rectJson(screenFrame(subview.get())) },

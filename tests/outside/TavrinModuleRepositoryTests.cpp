@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -63,7 +64,7 @@ TEST(TavrinModuleRepository, ListsTheInstalledBundlesInAStableOrder)
 TEST(TavrinModuleRepository, LeavesOutModulesSwitchedOffInTheSettings)
 {
     TemporaryDeviceRoot device;
-    for (const char* name : { "Time", "Date", "Network", "Reminder", "Calendar" })
+    for (const char* name : { "Time", "Date", "Network", "Reminder", "Calendar", "Device", "Notification" })
         installBundle(std::string("Tavrin") + name + ".bundle", moduleInfo(std::string("com.hollowmere.Tavrin.") + name + "Pill"));
     platform::writeDictionary(settingsFile, {
         { "com.hollowmere.Tavrin.DatePill", false },
@@ -71,9 +72,17 @@ TEST(TavrinModuleRepository, LeavesOutModulesSwitchedOffInTheSettings)
         { "com.hollowmere.Tavrin.ReminderPill", true },
         // Not a switch value: the module stays.
         { "com.hollowmere.Tavrin.CalendarPill", Array {} },
+        // The device and notification pills follow the pane's feature switches, not their identifiers.
+        { "enableDevices", false },
+        { "com.hollowmere.Tavrin.NotificationPill", false },
     });
     EXPECT_EQ(TavrinModuleRepository::repositoryWithDefaults()->allIdentifiers(),
-        (std::vector<std::string> { "com.hollowmere.Tavrin.CalendarPill", "com.hollowmere.Tavrin.ReminderPill", "com.hollowmere.Tavrin.TimePill" }));
+        (std::vector<std::string> { "com.hollowmere.Tavrin.CalendarPill", "com.hollowmere.Tavrin.NotificationPill", "com.hollowmere.Tavrin.ReminderPill",
+            "com.hollowmere.Tavrin.TimePill" }));
+    platform::writeDictionary(settingsFile, { { "enableNotifications", "NO" } });
+    auto identifiers = TavrinModuleRepository::repositoryWithDefaults()->allIdentifiers();
+    EXPECT_EQ(std::count(identifiers.begin(), identifiers.end(), "com.hollowmere.Tavrin.NotificationPill"), 0);
+    EXPECT_EQ(std::count(identifiers.begin(), identifiers.end(), "com.hollowmere.Tavrin.DevicePill"), 1);
 }
 
 TEST(TavrinModuleRepository, ProviderClassIsFoundOnceItExists)

@@ -48,33 +48,37 @@ protected:
     TemporaryDeviceRoot m_device;
 };
 
+// The product's reading rules: booleans, numbers and strings all convert,
+// text that is no number included; other kinds read as nothing.
 TEST(PreferencesStore, ConversionsOfStoredValues)
 {
     struct Case {
         Value stored;
         std::optional<bool> boolean;
-        std::optional<double> number;
+        std::optional<int> integer;
+        std::optional<float> real;
         std::optional<std::string> string;
     };
     const Case cases[] = {
-        { Value(true), true, 1, "1" },
-        { Value(0), false, 0, "0" },
-        { Value(2.5), true, 2.5, "2.5" },
-        { Value("1"), true, 1, "1" },
-        { Value(" -3.5"), true, -3.5, " -3.5" },
-        { Value("YES"), true, std::nullopt, "YES" },
-        { Value("no"), false, std::nullopt, "no" },
-        { Value("abc"), std::nullopt, std::nullopt, "abc" },
-        { Value(""), std::nullopt, std::nullopt, "" },
-        { Value(Array { Value(1) }), std::nullopt, std::nullopt, std::nullopt },
-        { Value(Dictionary { { "a", Value(1) } }), std::nullopt, std::nullopt, std::nullopt },
-        { Value::date(0), std::nullopt, std::nullopt, std::nullopt },
-        { Value::data({ 1 }), std::nullopt, std::nullopt, std::nullopt },
+        { Value(true), true, 1, 1, "1" },
+        { Value(0), false, 0, 0, "0" },
+        { Value(2.5), true, 2, 2.5f, "2.5" },
+        { Value("1"), true, 1, 1, "1" },
+        { Value(" -3.5"), true, -3, -3.5f, " -3.5" },
+        { Value("YES"), true, 0, 0, "YES" },
+        { Value("no"), false, 0, 0, "no" },
+        { Value("x"), false, 0, 0, "x" },
+        { Value(""), false, 0, 0, "" },
+        { Value(Array { Value(1) }), std::nullopt, std::nullopt, std::nullopt, std::nullopt },
+        { Value(Dictionary { { "a", Value(1) } }), std::nullopt, std::nullopt, std::nullopt, std::nullopt },
+        { Value::date(0), std::nullopt, std::nullopt, std::nullopt, std::nullopt },
+        { Value::data({ 1 }), std::nullopt, std::nullopt, std::nullopt, std::nullopt },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.stored));
         EXPECT_EQ(prx::booleanFrom(c.stored), c.boolean);
-        EXPECT_EQ(prx::numberFrom(c.stored), c.number);
+        EXPECT_EQ(prx::integerFrom(c.stored), c.integer);
+        EXPECT_EQ(prx::realFrom(c.stored), c.real);
         EXPECT_EQ(prx::stringFrom(c.stored), c.string);
     }
 }
@@ -127,7 +131,7 @@ TEST_F(SettingsRows, SwitchShowsTheStoredBooleanOrItsDefaultAndStoresTaps)
         { Value("1"), false, true },
         { Value(0.0), true, false },
         { Value(Array {}), true, true },
-        { Value("maybe"), false, false },
+        { Value("maybe"), true, false },
         { Value(Dictionary {}), true, true },
     };
     for (const auto& c : cases) {
@@ -154,7 +158,7 @@ TEST_F(SettingsRows, SliderKeepsItsValueUntilTheRangeIsSetAndClampsDrags)
     store({ { "xInset", Value(42.5) }, { "pillScale", Value(7) }, { "yInset", Value("wide") } });
     EXPECT_FLOAT_EQ(makeSlider("xInset", 18, 0, 50)->slider()->value(), 42.5);
     EXPECT_FLOAT_EQ(makeSlider("pillScale", 1, 0, 2)->slider()->value(), 2) << "a stored value past the range shows the end";
-    EXPECT_FLOAT_EQ(makeSlider("yInset", 9, 0, 50)->slider()->value(), 9) << "text that is no number shows the default";
+    EXPECT_FLOAT_EQ(makeSlider("yInset", 9, 0, 50)->slider()->value(), 0) << "text that is no number reads as 0, as the product reads it";
 
     auto row = makeSlider("notificationDuration", 10, 1, 25);
     row->setValueByUser(40);

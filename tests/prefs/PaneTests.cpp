@@ -1,3 +1,4 @@
+#include "framework/TavrinSettings.h"
 #include "framework/TavrinSettingsKeys.h"
 #include "platform/foundation/DarwinNotifyCenter.h"
 #include "platform/foundation/PropertyList.h"
@@ -163,7 +164,7 @@ TEST_F(Pane, SelectionStoresTheIndexAndShowsNoneForAnIndexOutsideItsItems)
     openPane();
     EXPECT_EQ(valueOf("outlookPeriod"), nullptr);
     EXPECT_EQ(valueOf("outlookCalendarPeriod"), nullptr);
-    EXPECT_EQ(valueOf("notifContent"), 0) << "text that is no number keeps the default";
+    EXPECT_EQ(valueOf("notifContent"), 0) << "text that is no number reads as 0";
     EXPECT_EQ(valueOf("swipeGesture"), 1);
 
     ASSERT_EQ(driver::setSegment("pillPosition", 2), "");
@@ -176,6 +177,33 @@ TEST_F(Pane, SelectionStoresTheIndexAndShowsNoneForAnIndexOutsideItsItems)
 
     reopenPane();
     EXPECT_EQ(valueOf("pillPosition"), 2);
+}
+
+// A hand-edited file: every row shows what the product reads from it.
+TEST_F(Pane, EveryRowReadsItsStoredValueAsTheProductDoes)
+{
+    platform::writeDictionary(settingsFile, { { "backgroundStyle", Value("x") }, { "pillPosition", Value("2.9") },
+        { "swipeGesture", Value(true) }, { "outlookPeriod", Value(Dictionary {}) }, { "enableLS", Value("x") },
+        { "combined", Value("YES") }, { "dimming", Value(0.0) }, { "hideBackground", Value(Array { Value(true) }) },
+        { "xInset", Value("wide") }, { "yInset", Value("12.5") }, { "pillScale", Value(true) }, { "dateFormat", Value(12) } });
+    openPane();
+    Dictionary file = stored();
+    for (const auto& [key, value] : file) {
+        SCOPED_TRACE(key);
+        json row = rowFor(key);
+        ASSERT_TRUE(row.is_object());
+        if (row["kind"] == "switch")
+            EXPECT_EQ(row["value"], tavrin::readBool(key));
+        else if (row["kind"] == "selection")
+            EXPECT_EQ(row["value"], tavrin::readInt(key));
+        else if (row["kind"] == "slider")
+            EXPECT_FLOAT_EQ(row["value"].get<float>(), tavrin::readFloat(key));
+        else
+            EXPECT_EQ(row["value"], tavrin::readString(key).value_or(""));
+    }
+    EXPECT_EQ(valueOf("backgroundStyle"), 0) << "the pill's dark backdrop, not the row's default";
+    EXPECT_EQ(valueOf("outlookPeriod"), 2) << "a kind without conversions leaves the default";
+    EXPECT_EQ(valueOf("hideBackground"), false);
 }
 
 TEST_F(Pane, TextIsStoredWhenEditingEndsAndShownAgain)

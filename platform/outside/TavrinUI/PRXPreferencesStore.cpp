@@ -10,49 +10,10 @@ namespace {
 
 constexpr const char* preferencesFolder = "/var/jb/vmo/Library/Preferences/";
 
-// A decimal number as the platform's conversions read one: blanks, a sign,
-// digits with at most one point, and an optional exponent; at least one digit.
-bool isNumericText(const std::string& text)
+// The kinds that boolValue, intValue and floatValue read.
+bool isConvertible(const Value& value)
 {
-    size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
-        ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        ++i;
-    bool digits = false;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
-        ++i;
-        digits = true;
-    }
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
-            ++i;
-            digits = true;
-        }
-    }
-    if (!digits)
-        return false;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        size_t exponent = i + 1;
-        if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-'))
-            ++exponent;
-        if (exponent < text.size() && std::isdigit(static_cast<unsigned char>(text[exponent]))) {
-            i = exponent;
-            while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
-                ++i;
-        }
-    }
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
-        ++i;
-    return i == text.size();
-}
-
-bool isBooleanWord(std::string text)
-{
-    for (char& c : text)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return text == "yes" || text == "no" || text == "true" || text == "false";
+    return value.isNumber() || value.isString();
 }
 
 }
@@ -88,20 +49,17 @@ bool writePreference(const std::string& identifier, const std::string& key, cons
 
 std::optional<bool> booleanFrom(const Value& value)
 {
-    if (value.isNumber())
-        return value.boolValue();
-    if (value.isString() && (isNumericText(value.asString()) || isBooleanWord(value.asString())))
-        return value.boolValue();
-    return std::nullopt;
+    return isConvertible(value) ? std::optional<bool>(value.boolValue()) : std::nullopt;
 }
 
-std::optional<double> numberFrom(const Value& value)
+std::optional<int> integerFrom(const Value& value)
 {
-    if (value.isNumber())
-        return value.doubleValue();
-    if (value.isString() && isNumericText(value.asString()))
-        return value.doubleValue();
-    return std::nullopt;
+    return isConvertible(value) ? std::optional<int>(value.intValue()) : std::nullopt;
+}
+
+std::optional<float> realFrom(const Value& value)
+{
+    return isConvertible(value) ? std::optional<float>(value.floatValue()) : std::nullopt;
 }
 
 std::optional<std::string> stringFrom(const Value& value)

@@ -14,11 +14,12 @@
 // An identifier that is empty or could name a file elsewhere ("/", "..") has
 // no file: reads answer empty and writes fail.
 //
-// The readers below turn a stored value into what a row shows, by the
-// platform's conversions: a boolean, a number or a numeric string reads as a
-// number or a boolean ("1" is true and 1). A value that no conversion reads
-// (an array, a dictionary, data, a date, a string that is not a number)
-// answers nothing, and the row shows its default.
+// The readers below turn a stored value into what a row shows by the same
+// rules as every reader of the settings file, so a row shows what the
+// product uses: booleans, numbers and strings convert with boolValue,
+// intValue and floatValue ("1" is true and 1, "x" is false and 0). A value
+// of a kind without those conversions (an array, a dictionary, data, a date)
+// answers nothing, and the row shows its default, as the product uses its own.
 
 #include "platform/foundation/Value.h"
 
@@ -34,7 +35,8 @@ Dictionary readPreferences(const std::string& identifier);
 bool writePreference(const std::string& identifier, const std::string& key, const Value& value);
 
 std::optional<bool> booleanFrom(const Value&);
-std::optional<double> numberFrom(const Value&);
+std::optional<int> integerFrom(const Value&);
+std::optional<float> realFrom(const Value&);
 // Strings as stored, numbers as their text.
 std::optional<std::string> stringFrom(const Value&);
 

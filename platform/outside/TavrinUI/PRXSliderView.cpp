@@ -5,6 +5,7 @@
 
 #include "platform/uikit/UIButton.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -84,8 +85,11 @@ void PRXSliderView::setValue(float value)
 void PRXSliderView::loadValue()
 {
     Dictionary preferences = readPreferences(m_identifier);
-    auto stored = numberFrom(platform::valueForKey(preferences, m_specifier));
-    float value = stored && std::isfinite(float(*stored)) ? float(*stored) : m_defaultValue;
+    auto stored = realFrom(platform::valueForKey(preferences, m_specifier));
+    // A value beyond either end shows as that end, an infinite one too; a
+    // value that is no number at all has no place on the slider.
+    constexpr float largest = std::numeric_limits<float>::max();
+    float value = stored && !std::isnan(*stored) ? std::clamp(*stored, -largest, largest) : m_defaultValue;
     m_slider->setValue(value);
     showCurrentValue();
 }
