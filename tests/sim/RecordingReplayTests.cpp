@@ -28,14 +28,14 @@ fs::path temporaryFolder()
     return mkdtemp(pattern.data());
 }
 
-// The UTC date `days` from now, as a reminder's date-only due.
-std::string date(int days)
+// The UTC time `hours` from now, as a reminder's due.
+std::string dueIn(int hours)
 {
-    std::time_t when = std::time(nullptr) + days * 86400;
+    std::time_t when = std::time(nullptr) + hours * 3600;
     std::tm parts {};
     gmtime_r(&when, &parts);
-    char text[16];
-    std::strftime(text, sizeof text, "%Y-%m-%d", &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &parts);
     return text;
 }
 
@@ -62,7 +62,7 @@ TEST(RecordingReplay, ATickedReminderReplaysGreenAndFailsAgainstAnEmptyStore)
         auto result = device.run(lines);
         ASSERT_EQ(result.status, sim::ScenarioStatus::Passed) << lines << "\n" << result.error;
     };
-    run("reminder Home \"Buy milk\" due=" + date(0) + "\nreminder Home \"Call Ann\" due=" + date(1)
+    run("reminder Home \"Buy milk\" due=" + dueIn(2) + "\nreminder Home \"Call Ann\" due=" + dueIn(26)
         + "\nconfig activePill \"com.hollowmere.Tavrin.ReminderPill\"\nrespring\nadvance 1");
 
     ASSERT_TRUE(device.startRecording(error)) << error;
