@@ -6,6 +6,8 @@
 // lies in one folder of the recording's own, so that recordings saved side
 // by side keep their files apart.
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,6 +23,13 @@ struct Recording {
     std::string scenario;
     std::vector<RecordedFile> files;
 };
+
+// The recording as it travels from the device to whoever writes it:
+// {"scenario": TEXT, "files": [{"path": PATH, "base64": BYTES}]}, and back;
+// false with a message for an answer that is not one (a file path that is
+// absolute or climbs out of the folder among them).
+nlohmann::json recordingJson(const Recording&);
+bool recordingFromJson(const nlohmann::json&, Recording&, std::string& error);
 
 // Writes the scenario to `file` and every file of the recording beside it,
 // each whole or not at all (a temporary file renamed); false with a message.
