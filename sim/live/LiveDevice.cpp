@@ -1,6 +1,6 @@
 #include "sim/live/LiveDevice.h"
 
-#include "sim/live/RecordingSetup.h"
+#include "sim/live/RecordingWorld.h"
 #include "sim/live/SampleData.h"
 #include "sim/scenario/LocalTime.h"
 #include "sim/scenario/Numbers.h"
@@ -22,9 +22,6 @@ using nlohmann::json;
 namespace sim {
 
 namespace {
-
-constexpr const char* settingsPath = "/var/jb/vmo/Library/Preferences/com.hollowmere.TavrinPrefs.plist";
-constexpr const char* configPath = "/var/jb/vmo/Library/Preferences/com.hollowmere.tavrin.config.plist";
 
 // How often the watcher looks for restart requests and exits.
 constexpr auto watchInterval = std::chrono::milliseconds(200);
@@ -363,6 +360,11 @@ bool LiveDevice::state(json& state, std::string& error)
 bool LiveDevice::snapshot(std::string& png, std::string& error)
 {
     std::lock_guard lock(m_mutex);
+    return snapshotLocked(png, error);
+}
+
+bool LiveDevice::snapshotLocked(std::string& png, std::string& error)
+{
     fs::path file = m_device.hostPath("/var/run/snapshot.png");
     json response;
     if (!m_springBoard.request({ { "cmd", "snapshot" }, { "path", file.string() } }, response, error))
@@ -390,40 +392,22 @@ bool LiveDevice::startRecording(std::string& error)
     json state;
     if (!stateLocked(state, error))
         return false;
-    const auto& c = m_options.device;
     // The replay boots a second or two earlier than the recording started
     // (the device takes whole seconds) and lets that time pass after boot,
     // so that it stands at the very moment the recording started.
     const double startTime = state.value("time", 0.0);
     const double bootTime = std::floor(startTime) - 1;
-    std::vector<std::string> setup {
-        "# Recorded on the interactive device; replay with: tavrin-sim script FILE",
-        "device os=" + c.os + " width=" + formatNumber(c.width) + " height=" + formatNumber(c.height) + " scale=" + formatNumber(c.scale)
-            + " idiom=" + c.idiom + " locale=" + c.locale + " timezone=" + scenarioWord(c.timezone) + " now=" + formatLocalDateTime(bootTime, c.timezone),
-    };
-    auto addFile = [&](const char* command, const char* path) {
-        for (auto& line : keyLines(command, propertyListFileAsJson(m_device.hostPath(path).string())))
-            setup.push_back(std::move(line));
-    };
-    addFile("setting", settingsPath);
-    addFile("config", configPath);
-    setup.push_back("boot");
-    const json& springBoard = state.value("springboard", json::object());
-    if (springBoard.is_object()) {
-        if (springBoard.value("locked", false))
-            setup.push_back("lock");
-        long orientation = springBoard.value("orientation", 1L);
-        if (orientation != 1)
-            setup.push_back("rotate " + std::to_string(orientation));
-    }
+    m_recordingFolder = recordingFolder(startTime, m_options.device.timezone);
+    RecordingStart world = recordingWorld(m_device, state, m_options.device, m_options.preset, bootTime, m_recordingFolder);
     // Boot starts animations that a person has long seen finish.
-    setup.push_back("advance " + formatNumber(std::round((startTime - bootTime) * 1000) / 1000));
-    m_recorder.start(std::move(setup), startTime);
+    world.lines.push_back("advance " + formatNumber(std::round((startTime - bootTime) * 1000) / 1000));
+    m_bannersBeforeRecording = state.contains("banners") && state["banners"].is_array() ? state["banners"].size() : 0;
+    m_recorder.start(std::move(world.lines), std::move(world.files), startTime);
     m_log.add({ { "type", "device" }, { "time", wallClock() }, { "message", "recording started" } });
     return true;
 }
 
-bool LiveDevice::stopRecording(std::string& scenario, std::string& error)
+bool LiveDevice::stopRecording(Recording& recording, std::string& error)
 {
     std::lock_guard lock(m_mutex);
     if (!m_recorder.isRecording()) {
@@ -432,24 +416,33 @@ bool LiveDevice::stopRecording(std::string& scenario, std::string& error)
     }
     json state;
     std::vector<std::string> expectations;
+    std::vector<RecordedFile> picture;
     std::optional<double> stateTime;
     if (stateLocked(state, error)) {
         if (state.contains("time") && state["time"].is_number())
             stateTime = state["time"].get<double>();
-        const json& container = state["container"];
-        const json& pill = state["pill"];
-        expectations.push_back("expect pill.texts == " + (pill.is_object() ? pill.value("texts", json::array()) : json(nullptr)).dump());
-        if (container.is_object()) {
-            for (const char* key : { "primary", "temporary", "active", "editing", "presentingPlatter" })
-                expectations.push_back(std::string("expect container.") + key + " == " + container.value(key, json(nullptr)).dump());
-        } else {
-            expectations.push_back("expect container == null");
+        expectations = recordingExpectations(state, m_bannersBeforeRecording);
+        // The screen at the same moment as the state, before anything moves on.
+        std::string png, pictureError;
+        if (snapshotLocked(png, pictureError)) {
+            if (auto line = snapshotExpectation(png, m_recordingFolder, picture); !line.empty())
+                expectations.push_back(line);
         }
     } else {
         expectations.push_back("# the state could not be read: " + error);
     }
-    m_recorder.stop(expectations, scenario, stateTime);
+    m_recorder.stop(expectations, recording, stateTime);
+    recording.files.insert(recording.files.end(), picture.begin(), picture.end());
     m_log.add({ { "type", "device" }, { "time", wallClock() }, { "message", "recording stopped" } });
+    return true;
+}
+
+bool LiveDevice::stopRecording(std::string& scenario, std::string& error)
+{
+    Recording recording;
+    if (!stopRecording(recording, error))
+        return false;
+    scenario = std::move(recording.scenario);
     return true;
 }
 

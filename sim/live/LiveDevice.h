@@ -61,6 +61,9 @@ public:
     bool snapshot(std::string& png, std::string& error);
 
     bool startRecording(std::string& error);
+    // The recording, with the files it names (to be written beside it).
+    bool stopRecording(Recording& recording, std::string& error);
+    // The scenario alone.
     bool stopRecording(std::string& scenario, std::string& error);
     bool isRecording() const { return m_recorder.isRecording(); }
 
@@ -75,6 +78,7 @@ private:
     // Tells SpringBoard that the pages have shown its frames up to `frame`.
     void tellFramesShown(std::uint64_t frame);
     bool stateLocked(nlohmann::json& state, std::string& error);
+    bool snapshotLocked(std::string& png, std::string& error);
     RunningDevice runningDevice();
 
     LiveOptions m_options;
@@ -84,6 +88,9 @@ private:
     ScreenMirror m_screen;
     EventLog m_log;
     Recorder m_recorder;
+    // The banners SpringBoard had shown when the recording started.
+    std::size_t m_bannersBeforeRecording { 0 };
+    std::string m_recordingFolder;
 
     std::mutex m_mutex;
     std::condition_variable m_wake;

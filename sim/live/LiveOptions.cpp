@@ -10,23 +10,6 @@ namespace fs = std::filesystem;
 
 namespace sim {
 
-const std::vector<DevicePreset>& devicePresets()
-{
-    static const std::vector<DevicePreset> presets {
-        { "iphone-12", 390, 844, 3, "phone" },
-        { "iphone-se", 375, 667, 2, "phone" },
-        { "iphone-8-plus", 414, 736, 3, "phone" },
-        { "iphone-x", 375, 812, 3, "phone" },
-        { "iphone-11", 414, 896, 2, "phone" },
-        { "iphone-12-mini", 375, 812, 3, "phone" },
-        { "iphone-14-pro", 393, 852, 3, "phone" },
-        { "iphone-14-pro-max", 430, 932, 3, "phone" },
-        { "ipad", 810, 1080, 2, "pad" },
-        { "ipad-pro-11", 834, 1194, 2, "pad" },
-    };
-    return presets;
-}
-
 bool LiveOptions::parse(const std::vector<std::string>& arguments, std::string& error)
 {
     device.timezone = hostTimeZone();
@@ -71,15 +54,9 @@ bool LiveOptions::parse(const std::vector<std::string>& arguments, std::string& 
         }
     }
     if (!preset.empty()) {
-        const DevicePreset* found = nullptr;
-        std::string names;
-        for (const auto& candidate : devicePresets()) {
-            names += std::string(names.empty() ? "" : ", ") + candidate.name;
-            if (preset == candidate.name)
-                found = &candidate;
-        }
+        const DevicePreset* found = findDevicePreset(preset);
         if (!found) {
-            error = "unknown device '" + preset + "' (known: " + names + ")";
+            error = "unknown device '" + preset + "' (known: " + devicePresetNames() + ")";
             return false;
         }
         device.width = found->width;

@@ -11,21 +11,13 @@
 // the user's data folder (defaultDeviceRoot()).
 
 #include "sim/scenario/DeviceConfiguration.h"
+#include "sim/scenario/DevicePresets.h"
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
 namespace sim {
-
-struct DevicePreset {
-    const char* name;
-    double width, height, scale;
-    const char* idiom;
-};
-
-// The presets, the default first.
-const std::vector<DevicePreset>& devicePresets();
 
 struct LiveOptions {
     std::filesystem::path root;

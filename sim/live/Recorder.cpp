@@ -22,13 +22,14 @@ double wholeMilliseconds(double seconds)
 
 }
 
-bool Recorder::start(std::vector<std::string> setup, double deviceTime)
+bool Recorder::start(std::vector<std::string> setup, std::vector<RecordedFile> files, double deviceTime)
 {
     std::lock_guard lock(m_mutex);
     if (m_recording)
         return false;
     m_recording = true;
     m_lines = std::move(setup);
+    m_files = std::move(files);
     m_last = std::chrono::steady_clock::now();
     m_startDeviceTime = deviceTime;
     m_recordedSeconds = 0;
@@ -55,7 +56,7 @@ void Recorder::action(const std::string& line)
     m_lines.push_back(line);
 }
 
-bool Recorder::stop(const std::vector<std::string>& expectations, std::string& scenario, std::optional<double> deviceTime)
+bool Recorder::stop(const std::vector<std::string>& expectations, Recording& recording, std::optional<double> deviceTime)
 {
     std::lock_guard lock(m_mutex);
     if (!m_recording)
@@ -68,13 +69,15 @@ bool Recorder::stop(const std::vector<std::string>& expectations, std::string& s
         advanceToNow();
     else if (rest > 0)
         m_lines.push_back("advance " + formatNumber(rest));
-    scenario.clear();
+    recording.scenario.clear();
     for (const auto& line : m_lines)
-        scenario += line + "\n";
+        recording.scenario += line + "\n";
     for (const auto& line : expectations)
-        scenario += line + "\n";
+        recording.scenario += line + "\n";
+    recording.files = std::move(m_files);
     m_recording = false;
     m_lines.clear();
+    m_files.clear();
     return true;
 }
 

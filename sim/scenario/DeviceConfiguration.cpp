@@ -1,5 +1,6 @@
 #include "sim/scenario/DeviceConfiguration.h"
 
+#include "sim/scenario/DevicePresets.h"
 #include "sim/scenario/LocalTime.h"
 #include "sim/scenario/Numbers.h"
 
@@ -63,6 +64,18 @@ bool DeviceConfiguration::set(const std::string& key, const std::string& value, 
         timezone = value;
         return true;
     }
+    if (key == "device") {
+        const DevicePreset* preset = findDevicePreset(value);
+        if (!preset) {
+            error = "unknown device '" + value + "' (known: " + devicePresetNames() + ")";
+            return false;
+        }
+        width = preset->width;
+        height = preset->height;
+        scale = preset->scale;
+        idiom = preset->idiom;
+        return true;
+    }
     if (key == "now") {
         LocalDateTime parsed;
         if (!parseLocalDateTime(value, parsed)) {
@@ -72,7 +85,7 @@ bool DeviceConfiguration::set(const std::string& key, const std::string& value, 
         now = value;
         return true;
     }
-    error = "unknown device key '" + key + "' (known: os, width, height, scale, idiom, locale, timezone, now)";
+    error = "unknown device key '" + key + "' (known: os, device, width, height, scale, idiom, locale, timezone, now)";
     return false;
 }
 

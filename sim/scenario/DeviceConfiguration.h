@@ -15,7 +15,8 @@ struct DeviceConfiguration {
     std::string timezone { "UTC" };
     std::string now { "2024-03-05T09:05:00" };
 
-    // Sets one key from its text; false with a message for an unknown key or
+    // Sets one key from its text (`device` names a model of DevicePresets.h
+    // and sets the screen and idiom); false with a message for an unknown key or
     // a value the device cannot have.
     bool set(const std::string& key, const std::string& value, std::string& error);
 };

@@ -57,6 +57,13 @@ ScenarioStatus ScenarioRunner::run(const std::string& source, const std::string&
         return ScenarioStatus::ScriptError;
     }
     ScenarioContext context(m_paths, m_out, m_err, name, folder);
+    for (const auto& [key, value] : m_deviceKeys) {
+        std::string message;
+        if (!context.configuration().set(key, value, message)) {
+            m_err << name << ": error: " << message << "\n";
+            return ScenarioStatus::ScriptError;
+        }
+    }
     if (!context.createDevice())
         return ScenarioStatus::DeviceFailed;
     for (const auto& command : script.commands()) {

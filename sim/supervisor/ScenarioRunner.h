@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <iosfwd>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace sim {
 
@@ -25,8 +27,14 @@ public:
     ScenarioStatus runFile(const std::filesystem::path& file);
     ScenarioStatus run(const std::string& source, const std::string& name, const std::filesystem::path& folder);
 
+    // `device` keys set before the scenario's first line, as if a `device`
+    // line came first: the scenario's own keys win.
+    using DeviceKeys = std::vector<std::pair<std::string, std::string>>;
+    void setDeviceKeys(DeviceKeys keys) { m_deviceKeys = std::move(keys); }
+
 private:
     ScenarioPaths m_paths;
+    DeviceKeys m_deviceKeys;
     std::ostream& m_out;
     std::ostream& m_err;
 };

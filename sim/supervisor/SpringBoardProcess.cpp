@@ -1,11 +1,13 @@
 #include "sim/supervisor/SpringBoardProcess.h"
 
+#include "sim/scenario/Numbers.h"
 #include "sim/supervisor/Interruption.h"
 
 #include <cerrno>
 #include <chrono>
 #include <thread>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <linux/close_range.h>
@@ -148,6 +150,15 @@ bool SpringBoardProcess::request(const nlohmann::json& request, nlohmann::json& 
     return true;
 }
 
+int SpringBoardProcess::responseTimeout()
+{
+    const char* text = std::getenv("TAVRIN_DEVICE_TIMEOUT");
+    long long seconds = 0;
+    if (text && parseInteger(text, seconds) && seconds >= 1 && seconds <= responseTimeoutSeconds)
+        return int(seconds);
+    return responseTimeoutSeconds;
+}
+
 bool SpringBoardProcess::readLine(std::string& line, std::string& error)
 {
     for (;;) {
@@ -163,12 +174,12 @@ bool SpringBoardProcess::readLine(std::string& line, std::string& error)
             error = std::string("interrupted (") + strsignal(signal) + ")";
             return false;
         }
-        int ready = ::poll(&descriptor, 1, responseTimeoutSeconds * 1000);
+        int ready = ::poll(&descriptor, 1, responseTimeout() * 1000);
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready == 0) {
             kill();
-            error = "SpringBoard stopped answering";
+            error = "SpringBoard stopped answering for " + std::to_string(responseTimeout()) + " s";
             return false;
         }
         char chunk[65536];

@@ -48,6 +48,10 @@ public:
 
     // Real seconds to wait for one answer.
     static constexpr int responseTimeoutSeconds = 300;
+    // The wait in force: TAVRIN_DEVICE_TIMEOUT (whole seconds, from 1 to
+    // responseTimeoutSeconds) shortens it, so that a hung device can be shown
+    // without waiting minutes.
+    static int responseTimeout();
     // Real seconds a process asked to quit has to end.
     static constexpr int quitTimeoutSeconds = 30;
 

@@ -1,6 +1,7 @@
 // tavrin-sim: the simulated device's supervisor.
 //
 //   tavrin-sim script FILE     runs a scenario (docs/SCENARIOS.md)
+//   tavrin-sim test [PATH...] [OPTIONS]   runs a suite of them (suite/SuiteCommand.h)
 //   tavrin-sim run [OPTIONS]   starts the interactive device (sim/live/Control.h)
 //   tavrin-sim ctl [--root DIR] COMMAND...   drives it
 //
@@ -11,6 +12,8 @@
 #include "sim/supervisor/Interruption.h"
 #include "sim/live/Control.h"
 #include "sim/supervisor/ScenarioRunner.h"
+#include "sim/supervisor/suite/SuiteCommand.h"
+#include "sim/supervisor/suite/SuiteOptions.h"
 
 #include <clocale>
 #include <csignal>
@@ -28,6 +31,9 @@ int usage()
                  "  Runs a scenario on a fresh simulated device; see docs/SCENARIOS.md.\n"
                  "  Exit status: 0 all expectations held, 1 an expectation failed,\n"
                  "  2 a script error, 3 the device failed.\n"
+                 "usage: " << sim::suiteUsage << "\n"
+                 "  Runs every *.scn scenario under the paths (default: this folder), each on its\n"
+                 "  own device, N at a time. Exit status: 0 all passed, 1 any failed, 2 a usage error.\n"
                  "usage: tavrin-sim run [--root DIR] [--reset] [--port N] [--device PRESET] [--os V]\n"
                  "                      [--width W] [--height H] [--scale S] [--idiom phone|pad]\n"
                  "                      [--locale L] [--timezone TZ]\n"
@@ -56,7 +62,7 @@ int main(int argc, char** argv)
     std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "ctl")
         return sim::runControl(std::vector<std::string>(argv + 2, argv + argc));
-    if (mode != "run" && (argc != 3 || mode != "script"))
+    if (mode != "run" && mode != "test" && (argc != 3 || mode != "script"))
         return usage();
 
     fs::path bin = programFolder(argv[0]);
@@ -83,6 +89,15 @@ int main(int argc, char** argv)
         return sim::runInteractiveDevice(std::vector<std::string>(argv + 2, argv + argc), paths);
 
     sim::installInterruptionHandlers();
+    if (mode == "test") {
+        int status = sim::runSuite(std::vector<std::string>(argv + 2, argv + argc), paths, std::cout, std::cerr);
+        // Stopped by a signal: every device is cleaned up; end as that signal would.
+        if (int signal = sim::interruptingSignal()) {
+            std::signal(signal, SIG_DFL);
+            std::raise(signal);
+        }
+        return status;
+    }
     sim::ScenarioStatus status;
     {
         sim::ScenarioRunner runner(paths, std::cout, std::cerr);

@@ -6,6 +6,7 @@
 #include "sim/scenario/Numbers.h"
 #include "sim/supervisor/ScenarioContext.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace sim {
@@ -93,6 +94,8 @@ const CommandRegistration deviceCommand { {
                 return line.fail(message);
             settings.push_back({ key, value });
         }
+        // A model sets the screen as a whole; the line's own sizes change it, wherever they stand.
+        std::stable_partition(settings.begin(), settings.end(), [](const json& setting) { return setting[0] == "device"; });
         line.arguments() = { { "settings", std::move(settings) } };
         return true;
     },

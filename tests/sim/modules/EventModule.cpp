@@ -1,6 +1,9 @@
 // An event module for scenarios: whenever the device's orientation changes it
 // asks the pill container for the temporary place, and gives it back two
-// seconds later, the way the event modules do on their own events.
+// seconds later, the way the event modules do on their own events. On
+// "TavrinTestHangNotification" it never returns, which leaves SpringBoard
+// hung, as a module caught in a loop would; a test that waits for the hang
+// names a pipe in TAVRIN_TEST_HANG_PIPE, which gets a byte first.
 
 #include "framework/TavrinContentModule.h"
 #include "framework/TavrinContentModuleDelegate.h"
@@ -10,6 +13,10 @@
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIFont.h"
 #include "platform/uikit/UILabel.h"
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -52,6 +59,17 @@ public:
             platform::dispatch::after(holdSeconds, [] {
                 rt::send(TavrinPillContainer::sharedInstance().get(), TavrinPillContainer::sel_sacrificePillForIdentifier, std::string(eventIdentifier));
             });
+        });
+        NSNotificationCenter::defaultCenter()->addObserverForName("TavrinTestHangNotification", nullptr, [](NSNotification*) {
+            if (const char* pipe = std::getenv("TAVRIN_TEST_HANG_PIPE")) {
+                int fd = ::open(pipe, O_WRONLY | O_CLOEXEC);
+                if (fd >= 0) {
+                    (void)!::write(fd, "h", 1);
+                    ::close(fd);
+                }
+            }
+            for (;;)
+                ::pause();
         });
         return this;
     }
