@@ -97,9 +97,9 @@ std::vector<std::string> checkInvariants(const json& state, const SoakHistory& h
             fail("after a restart the selection mode or a platter is open");
     }
 
-    // The container's views on the screen. The simulated screen does not
-    // turn with the interface: while the container's view is rotated its
-    // frames are in the turned interface, which the screen does not bound.
+    // The container's views on the screen. While the container's view is
+    // rotated its frames land on the turned screen only once the windows have
+    // laid themselves out after the turn; between the two they may leave it.
     const json& screen = state.value("screen", json::object());
     double width = screen.value("width", 0.0), height = screen.value("height", 0.0);
     double frame[4];
