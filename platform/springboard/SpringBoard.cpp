@@ -484,8 +484,11 @@ std::optional<std::string> SpringBoard::frontApplicationState()
     if (!m_applicationProcess)
         return std::nullopt;
     std::optional<std::string> state;
-    if (m_applicationProcess->isRunning())
-        state = m_applicationProcess->request("state");
+    if (m_applicationProcess->isRunning()) {
+        char line[64];
+        std::snprintf(line, sizeof line, "state %.17g", platform::now());
+        state = m_applicationProcess->request(line);
+    }
     if (state)
         return state;
     // The application died: SpringBoard goes on without it.

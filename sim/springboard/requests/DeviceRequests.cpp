@@ -1,6 +1,7 @@
 // The control channel's basic requests: state, idle, advance, touch, rotate,
 // lock, unlock, home, snapshot and quit.
 
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/DarwinNotifyCenter.h"
 #include "platform/foundation/NSRunLoop.h"
 #include "platform/springboard/SpringBoard.h"
@@ -66,7 +67,7 @@ const ControlRequestRegistration touchRequest { "touch", [](const json& request,
     if (phase == "down")
         toApplication = springBoard && springBoard->applicationTakesTouchAt(point);
     if (toApplication) {
-        auto answer = springBoard->frontApplicationRequest(json { { "cmd", "touch" }, { "phase", phase }, { "x", x }, { "y", y } }.dump());
+        auto answer = springBoard->frontApplicationRequest(json { { "cmd", "touch" }, { "phase", phase }, { "x", x }, { "y", y }, { "time", platform::now() } }.dump());
         if (phase == "up" || !answer)
             toApplication = false;
         platform::notify::receivePending();
