@@ -1,6 +1,7 @@
 #include "platform/springboard/SBHomeScreenViewController.h"
 
 #include "platform/springboard/InstalledApplications.h"
+#include "platform/springboard/SBIconView.h"
 #include "platform/uikit/CALayer.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIDevice.h"
@@ -34,7 +35,8 @@ rt::Ref<UIView> makeView(CGRect frame, UIColor* colour)
 
 void addIcon(UIView* parent, const platform::InstalledApplication& icon, CGRect frame, bool withLabel)
 {
-    auto tile = makeView(frame, UIColor::colorWithRed(icon.red, icon.green, icon.blue, 1).get());
+    auto tile = SBIconView::iconViewForApplication(std::string(icon.bundleIdentifier), frame);
+    tile->setBackgroundColor(UIColor::colorWithRed(icon.red, icon.green, icon.blue, 1).get());
     tile->layer()->setCornerRadius(frame.size.width * 0.225);
     parent->addSubview(tile.get());
     if (!withLabel)
@@ -52,12 +54,28 @@ void addIcon(UIView* parent, const platform::InstalledApplication& icon, CGRect 
 
 void SBHomeScreenViewController::loadView()
 {
+    auto root = makeView(UIScreen::mainScreen()->bounds(), UIColor::blackColor());
+    fillHomeScreen(root.get());
+    setView(root.get());
+}
+
+void SBHomeScreenViewController::screenBoundsChanged()
+{
+    if (!isViewLoaded())
+        return;
+    UIView* root = view();
+    for (auto subview : std::vector<rt::Ref<UIView>>(root->subviews()))
+        subview->removeFromSuperview();
+    root->setFrame(UIScreen::mainScreen()->bounds());
+    fillHomeScreen(root);
+}
+
+void SBHomeScreenViewController::fillHomeScreen(UIView* root)
+{
     CGRect screen = UIScreen::mainScreen()->bounds();
     double width = screen.size.width;
     double height = screen.size.height;
     bool pad = UIDevice::currentDevice()->userInterfaceIdiom() == UIUserInterfaceIdiomPad;
-
-    auto root = makeView(screen, UIColor::blackColor());
 
     // The wallpaper: a vertical gradient laid down as thin bands.
     constexpr int bands = 32;
@@ -96,8 +114,7 @@ void SBHomeScreenViewController::loadView()
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns && index < grid.size(); ++column, ++index) {
             CGRect frame { { gap + column * (iconSize + gap), top + row * rowHeight }, { iconSize, iconSize } };
-            addIcon(root.get(), *grid[index], frame, true);
+            addIcon(root, *grid[index], frame, true);
         }
     }
-    setView(root.get());
 }

@@ -156,10 +156,92 @@ UIStatusBar_Base* SpringBoard::transformedStatusBar() const
     return m_transformedContentView ? m_transformedContentView->statusBar() : nullptr;
 }
 
+namespace {
+
+// How long the interface takes to turn; the windows lay themselves out
+// again when it is done.
+constexpr double rotationDuration = 0.4;
+
+// A quarter turn by the interface angle of an orientation, exact: a rounded
+// sine would leave frames a hair off their points.
+CGAffineTransform quarterTurn(UIInterfaceOrientation orientation, bool inverse)
+{
+    double c = 1, s = 0;
+    if (orientation == UIInterfaceOrientationPortraitUpsideDown)
+        c = -1;
+    else if (orientation == UIInterfaceOrientationLandscapeRight)
+        c = 0, s = 1;
+    else if (orientation == UIInterfaceOrientationLandscapeLeft)
+        c = 0, s = -1;
+    if (inverse)
+        s = -s;
+    return CGAffineTransform { c, s, -s, c, 0, 0 };
+}
+
+}
+
 void SpringBoard::rotateToInterfaceOrientation(UIInterfaceOrientation orientation)
 {
     m_orientation = orientation;
+    platform::setScreenOrientation(orientation);
+    layOutForInterfaceOrientation();
     NSNotificationCenter::defaultCenter()->postNotificationName("UIDeviceOrientationDidChangeNotification", UIDevice::currentDevice());
+    rt::Ref<SpringBoard> self(this);
+    platform::dispatch::after(rotationDuration, [self] {
+        for (UIWindow* window : UIWindow::allWindows())
+            window->setNeedsLayout();
+    });
+}
+
+// The windows that follow the interface take the screen's turned bounds; the
+// window that hosts the status bar and the pill is the panel itself, kept
+// portrait and turned onto the screen, and the status bar in it lies along
+// the top of the interface.
+void SpringBoard::layOutForInterfaceOrientation()
+{
+    CGRect screen = UIScreen::mainScreen()->bounds();
+    for (UIWindow* window : std::initializer_list<UIWindow*> { m_homeScreenWindow.get(), m_applicationWindow.get(), m_controlCenterWindow.get(), m_transformedWindow.get(),
+             m_overlayWindow.get(), m_screenOffWindow.get() }) {
+        rt::send(window, UIView::sel_setFrame, screen);
+        window->setNeedsLayout();
+    }
+    // The status bars of the other windows stretch along the top.
+    auto stretch = [&](UIView* view) {
+        if (!view)
+            return;
+        CGRect frame = view->frame();
+        frame.size.width = screen.size.width;
+        rt::send(view, UIView::sel_setFrame, frame);
+    };
+    if (m_controlCenterWindow) {
+        stretch(m_controlCenterWindow->controlCenterStatusBar());
+        stretch(controlCenterStatusBar());
+    }
+    if (m_transformedContentView) {
+        m_transformedContentView->setFrame(screen);
+        for (const auto& holder : m_transformedContentView->subviews())
+            holder->setFrame(screen);
+        stretch(transformedStatusBar());
+    }
+    CGRect cover = screen;
+    if (m_coverSheetWindow->isHidden())
+        cover.origin.y = -cover.size.height;
+    rt::send(m_coverSheetWindow.get(), UIView::sel_setFrame, cover);
+    m_homeScreenViewController->screenBoundsChanged();
+    if (m_applicationProcess)
+        showApplicationScene();
+
+    CGSize panel = UIScreen::mainScreen()->portraitSize();
+    UIWindow* host = m_statusBarWindow.get();
+    host->setTransform(quarterTurn(m_orientation, true));
+    host->setBounds(CGRect { { 0, 0 }, panel });
+    host->setCenter(CGPoint { screen.size.width / 2, screen.size.height / 2 });
+    double height = platform::statusBarHeight();
+    m_statusBar->setTransform(CGAffineTransformIdentity);
+    m_statusBar->setBounds(CGRect { { 0, 0 }, { screen.size.width, height } });
+    m_statusBar->setTransform(quarterTurn(m_orientation, false));
+    m_statusBar->setCenter(host->convertPointFrom(CGPoint { screen.size.width / 2, height / 2 }, nullptr));
+    host->setNeedsLayout();
 }
 
 void SpringBoard::setCoverSheetShown(bool shown)
@@ -284,6 +366,55 @@ void SpringBoard::pressHomeButton()
     requestStatusBarStyle(homeScreenStyle);
 }
 
+namespace {
+
+// The band at the bottom of the screen where the home gesture starts, and
+// how far up it must go.
+constexpr double homeGestureEdge = 16;
+constexpr double homeGestureDistance = 50;
+
+}
+
+namespace platform {
+
+bool deviceHasHomeButton()
+{
+    double height = UIScreen::mainScreen()->portraitSize().height;
+    if (UIDevice::currentDevice()->userInterfaceIdiom() == UIUserInterfaceIdiomPad)
+        return height <= 1112;
+    return height < 812;
+}
+
+}
+
+bool SpringBoard::touchBeginsHomeGesture(CGPoint screenPoint)
+{
+    m_homeGestureStart.reset();
+    if (platform::deviceHasHomeButton() || !m_screenOn)
+        return false;
+    CGRect screen = UIScreen::mainScreen()->bounds();
+    if (screenPoint.y < screen.origin.y + screen.size.height - homeGestureEdge)
+        return false;
+    m_homeGestureStart = screenPoint;
+    return true;
+}
+
+void SpringBoard::endHomeGesture(CGPoint screenPoint)
+{
+    if (!m_homeGestureStart)
+        return;
+    double distance = m_homeGestureStart->y - screenPoint.y;
+    m_homeGestureStart.reset();
+    if (distance < homeGestureDistance || !m_screenOn)
+        return;
+    if (SBLockScreenManager::sharedInstance()->isUILocked()) {
+        unlockDevice();
+        return;
+    }
+    if (m_frontApplication)
+        pressHomeButton();
+}
+
 void SpringBoard::closeApplication()
 {
     if (m_applicationProcess) {
@@ -353,8 +484,11 @@ std::optional<std::string> SpringBoard::frontApplicationState()
     if (!m_applicationProcess)
         return std::nullopt;
     std::optional<std::string> state;
-    if (m_applicationProcess->isRunning())
-        state = m_applicationProcess->request("state");
+    if (m_applicationProcess->isRunning()) {
+        char line[64];
+        std::snprintf(line, sizeof line, "state %.17g", platform::now());
+        state = m_applicationProcess->request(line);
+    }
     if (state)
         return state;
     // The application died: SpringBoard goes on without it.

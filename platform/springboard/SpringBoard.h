@@ -42,6 +42,11 @@ class _SBOrientationTransformedContentView;
 
 namespace platform {
 class ApplicationProcess;
+
+// Whether the device has a home button: phones shorter than 812 points
+// (the SE, the Plus), pads up to 1112 points; the others take the home
+// gesture at the bottom edge instead.
+bool deviceHasHomeButton();
 }
 
 class SpringBoard : public UIApplication {
@@ -68,7 +73,9 @@ public:
     rt::Ref<rt::Object> accessibilityFrontMostApplication() const;
     bool isScreenOn() const { return m_screenOn; }
 
-    // Turns the interface and posts "UIDeviceOrientationDidChangeNotification".
+    // Turns the interface: the screen's bounds follow it, the windows lay
+    // themselves out in them, and "UIDeviceOrientationDidChangeNotification"
+    // is posted.
     void rotateToInterfaceOrientation(UIInterfaceOrientation orientation);
     // The side button: the screen sleeps, then the user interface locks and
     // the cover sheet comes down. Nothing happens while the screen is dark.
@@ -83,6 +90,14 @@ public:
     // application (its process ends) and brings the home screen into view;
     // its controller gets viewWillAppear: and viewDidAppear: each time.
     void pressHomeButton();
+
+    // The home gesture of models without a home button: a touch that starts
+    // at the bottom edge of the screen belongs to SpringBoard alone (neither
+    // its views nor the application see it). Lifted far enough above where
+    // it started, it unlocks a locked device (no passcode), or closes the
+    // front application and brings the home screen into view.
+    bool touchBeginsHomeGesture(CGPoint screenPoint);
+    void endHomeGesture(CGPoint screenPoint);
 
     // Opens an installed application in a process of its own and brings it
     // to the front, the cover sheet away. False for an identifier that is
@@ -152,9 +167,11 @@ private:
     void unlockInterface();
     void closeApplication();
     void showApplicationScene();
+    void layOutForInterfaceOrientation();
     long frontStatusBarStyle() const;
 
     UIInterfaceOrientation m_orientation { UIInterfaceOrientationPortrait };
+    std::optional<CGPoint> m_homeGestureStart;
     bool m_showingHomescreen { true };
     bool m_screenOn { true };
     bool m_controlCenterShown { false };

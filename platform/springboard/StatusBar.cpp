@@ -1,11 +1,14 @@
 #include "platform/springboard/StatusBar.h"
 
+#include "platform/springboard/StatusBarOverrides.h"
+
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/ProcessInfo.h"
 #include "platform/uikit/CALayer.h"
 #include "platform/uikit/UIColor.h"
 
+#include <algorithm>
 #include <cmath>
 
 RT_DEFINE_CLASS(UIStatusBar_Base, UIView)
@@ -21,7 +24,23 @@ RT_DEFINE_CLASS(_UIStatusBar, UIView) { }
 
 
 
-UIStatusBar_Base::~UIStatusBar_Base() = default;
+namespace {
+
+// Every status bar of the process, so that an override reaches them all.
+std::vector<UIStatusBar_Base*>& liveStatusBars()
+{
+    // Never destroyed: a status bar may outlive the static objects at exit.
+    static auto* statusBars = new std::vector<UIStatusBar_Base*>;
+    return *statusBars;
+}
+
+}
+
+UIStatusBar_Base::~UIStatusBar_Base()
+{
+    auto& statusBars = liveStatusBars();
+    statusBars.erase(std::remove(statusBars.begin(), statusBars.end(), this), statusBars.end());
+}
 UIStatusBar_Modern::UIStatusBar_Modern() = default;
 UIStatusBar_Modern::~UIStatusBar_Modern() = default;
 UIStatusBar::~UIStatusBar() = default;
@@ -80,7 +99,8 @@ void UIStatusBar_Base::build(rt::Class* containerClass, rt::Class* foregroundCla
         item->setFrame(platform::statusBarItemFrame(kind, m_foregroundView->bounds()));
         rt::send(m_foregroundView.get(), UIView::sel_addSubview, item.get());
     }
-    item(Kind::Time)->setTimeText(platform::statusBarTimeText());
+    liveStatusBars().push_back(this);
+    showOverrides();
 }
 
 std::vector<UIStatusBarItemView*> UIStatusBar_Base::items() const
@@ -131,9 +151,39 @@ void UIStatusBar_Base::startClock()
 void UIStatusBar_Base::updateTime()
 {
     if (auto* time = item(UIStatusBarItemView::Kind::Time))
-        time->setTimeText(platform::statusBarTimeText());
+        time->setTimeText(platform::statusBarOverrides().time.value_or(platform::statusBarTimeText()));
     if (m_foregroundView)
         m_foregroundView->setNeedsLayout();
+}
+
+void UIStatusBar_Base::showBatteryCharging(bool charging)
+{
+    m_deviceCharging = charging;
+    if (auto* battery = item(UIStatusBarItemView::Kind::Battery))
+        battery->setShowsCharging(platform::statusBarOverrides().charging.value_or(charging));
+}
+
+void UIStatusBar_Base::showOverrides()
+{
+    using Kind = UIStatusBarItemView::Kind;
+    const auto& overrides = platform::statusBarOverrides();
+    if (auto* battery = item(Kind::Battery)) {
+        battery->setShowsCharging(overrides.charging.value_or(m_deviceCharging));
+        battery->setLevel(overrides.battery.value_or(100));
+    }
+    if (auto* signal = item(Kind::Signal)) {
+        signal->setLevel(overrides.cellular.value_or(4));
+        signal->setCarrierText(overrides.carrier.value_or(std::string()));
+    }
+    if (auto* wifi = item(Kind::Wifi))
+        wifi->setLevel(overrides.wifi.value_or(3));
+    updateTime();
+}
+
+void UIStatusBar_Base::showOverridesInEveryStatusBar()
+{
+    for (auto* statusBar : std::vector(liveStatusBars()))
+        statusBar->showOverrides();
 }
 
 void UIStatusBar_Base::setCapsuleShown(bool shown)
@@ -156,8 +206,7 @@ void UIStatusBar_Base::setCapsuleShown(bool shown)
 
 void UIStatusBar_Base::setBatteryCharging(bool charging)
 {
-    if (auto* battery = item(UIStatusBarItemView::Kind::Battery))
-        battery->setShowsCharging(charging);
+    showBatteryCharging(charging);
     if (m_foregroundView)
         m_foregroundView->setNeedsLayout();
 }

@@ -12,7 +12,9 @@
 // A status bar takes style requests (requestStyle:, 1 light content, 3 dark
 // content) and colours its items by them; it lays its items out again when
 // an item changes (the minute, the battery). The modern status bar hands
-// battery-charging updates to its split visual provider.
+// battery-charging updates to its split visual provider. A status-bar
+// override (StatusBarOverrides.h) takes the place of the device's values in
+// every status bar of the process.
 //
 // Everything the system may replace is sent through the runtime. Main thread only.
 
@@ -55,6 +57,12 @@ public:
 
     // The battery's charging state changed.
     virtual void setBatteryCharging(bool);
+    // Shows the device's charging state, unless an override shows another.
+    void showBatteryCharging(bool);
+
+    // Shows the override's values, or the device's where it sets none.
+    void showOverrides();
+    static void showOverridesInEveryStatusBar();
 
     UIStatusBar_Base() = default;
     ~UIStatusBar_Base() override;
@@ -65,6 +73,7 @@ protected:
     rt::Ref<UIView> m_foregroundView;
     rt::Ref<UIView> m_capsule;
     long m_style { 0 };
+    bool m_deviceCharging { false };
 };
 
 class UIStatusBar_Modern : public UIStatusBar_Base {

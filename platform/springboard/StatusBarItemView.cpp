@@ -10,6 +10,9 @@
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UIScreen.h"
 
+#include <algorithm>
+#include <cmath>
+
 RT_DEFINE_CLASS(UIStatusBarItemView, UIView) { }
 
 UIStatusBarItemView::~UIStatusBarItemView() = default;
@@ -28,6 +31,17 @@ constexpr double timeLeft = 16;
 constexpr double rightMargin = 26;
 constexpr double compactRightMargin = 8;
 constexpr double itemGap = 6;
+
+// The carrier's name, left of the signal bars.
+constexpr double carrierFontSize = 12;
+constexpr double carrierGap = 4;
+constexpr double carrierHeight = 14;
+
+// Bars above the level stay in place, faint, as on a phone.
+constexpr double emptyBarAlpha = 0.3;
+// The battery's fill at a full charge, and the level below which it turns red.
+constexpr double batteryFillWidth = 17;
+constexpr int lowBatteryLevel = 20;
 
 // Status-bar heights.
 constexpr double tallPhoneHeight = 44;
@@ -53,6 +67,7 @@ rt::Ref<UIStatusBarItemView> UIStatusBarItemView::itemWithKind(Kind kind)
     item->m_kind = kind;
     item->setUserInteractionEnabled(false);
     item->build();
+    item->m_level = item->maximumLevel();
     item->setItemColor(UIColor::whiteColor());
     return item;
 }
@@ -78,6 +93,8 @@ CGSize UIStatusBarItemView::itemSize() const
     case Kind::Time:
         return timeSize;
     case Kind::Signal:
+        if (m_label && !m_label->text().empty())
+            return CGSize { m_label->frame().size.width + carrierGap + signalSize.width, signalSize.height };
         return signalSize;
     case Kind::Wifi:
         return wifiSize;
@@ -127,6 +144,7 @@ void UIStatusBarItemView::build()
 
 void UIStatusBarItemView::setItemColor(UIColor* color)
 {
+    m_color = rt::Ref<UIColor>(color);
     if (m_label)
         m_label->setTextColor(color);
     for (const auto& part : m_filled)
@@ -135,6 +153,95 @@ void UIStatusBarItemView::setItemColor(UIColor* color)
         part->setBackgroundColor(UIColor::clearColor());
         part->layer()->setBorderColor(color->colorWithAlphaComponent(0.45).get());
     }
+    showLevel();
+}
+
+int UIStatusBarItemView::maximumLevel() const
+{
+    switch (m_kind) {
+    case Kind::Time:
+        return 0;
+    case Kind::Signal:
+        return 4;
+    case Kind::Wifi:
+        return 3;
+    case Kind::Battery:
+        return 100;
+    }
+    return 0;
+}
+
+std::optional<int> UIStatusBarItemView::level() const
+{
+    if (m_kind == Kind::Time)
+        return std::nullopt;
+    return m_level;
+}
+
+void UIStatusBarItemView::setLevel(int level)
+{
+    if (m_kind == Kind::Time)
+        return;
+    m_level = std::clamp(level, 0, maximumLevel());
+    showLevel();
+}
+
+void UIStatusBarItemView::showLevel()
+{
+    switch (m_kind) {
+    case Kind::Time:
+        return;
+    case Kind::Signal:
+    case Kind::Wifi:
+        for (std::size_t i = 0; i < m_filled.size(); ++i)
+            m_filled[i]->setAlpha(int(i) < m_level ? 1.0 : emptyBarAlpha);
+        return;
+    case Kind::Battery: {
+        if (m_filled.empty())
+            return;
+        UIView* fill = m_filled.front().get();
+        CGRect frame = fill->frame();
+        frame.size.width = batteryFillWidth * m_level / 100.0;
+        fill->setFrame(frame);
+        if (m_level <= lowBatteryLevel && !showsCharging())
+            fill->setBackgroundColor(UIColor::colorWithRed(1, 0.23, 0.19, 1).get());
+        else if (m_color)
+            fill->setBackgroundColor(m_color.get());
+        return;
+    }
+    }
+}
+
+void UIStatusBarItemView::setCarrierText(std::string text)
+{
+    if (m_kind != Kind::Signal)
+        return;
+    if (!m_label) {
+        m_label = create<UILabel>();
+        m_label->setFont(UIFont::systemFontOfSize(carrierFontSize, 0.3).get());
+        if (m_color)
+            m_label->setTextColor(m_color.get());
+        addSubview(m_label.get());
+    }
+    m_label->setText(std::move(text));
+    CGSize fitted = m_label->text().empty() ? CGSize {} : m_label->sizeThatFits(CGSize { 1e6, carrierHeight });
+    m_label->setFrame(CGRect { { 0, (signalSize.height - carrierHeight) / 2 }, { std::ceil(fitted.width), carrierHeight } });
+    double offset = fitted.width > 0 ? std::ceil(fitted.width) + carrierGap : 0;
+    for (std::size_t i = 0; i < m_filled.size(); ++i) {
+        CGRect frame = m_filled[i]->frame();
+        frame.origin.x = offset + double(i) * 5.0;
+        m_filled[i]->setFrame(frame);
+    }
+    CGRect frame = this->frame();
+    frame.size = itemSize();
+    setFrame(frame);
+}
+
+std::optional<std::string> UIStatusBarItemView::text() const
+{
+    if (!m_label || (m_kind == Kind::Signal && m_label->text().empty()))
+        return std::nullopt;
+    return m_label->text();
 }
 
 void UIStatusBarItemView::setTimeText(std::string text)
@@ -152,6 +259,7 @@ void UIStatusBarItemView::setShowsCharging(bool charging)
 {
     if (m_bolt)
         m_bolt->setHidden(!charging);
+    showLevel();
 }
 
 bool UIStatusBarItemView::showsCharging() const
@@ -165,7 +273,7 @@ double statusBarHeight()
 {
     if (UIDevice::currentDevice()->userInterfaceIdiom() == UIUserInterfaceIdiomPad)
         return padHeight;
-    return UIScreen::mainScreen()->bounds().size.height >= tallScreenHeight ? tallPhoneHeight : phoneHeight;
+    return UIScreen::mainScreen()->portraitSize().height >= tallScreenHeight ? tallPhoneHeight : phoneHeight;
 }
 
 CGRect statusBarItemFrame(UIStatusBarItemView::Kind kind, CGRect bounds)
@@ -199,8 +307,17 @@ void placeStatusBarItems(UIView* foregroundView)
 {
     CGRect bounds = foregroundView->bounds();
     for (const auto& subview : foregroundView->subviews()) {
-        if (auto* item = rt::cast<UIStatusBarItemView>(subview.get()))
-            rt::send(item, UIView::sel_setFrame, statusBarItemFrame(item->kind(), bounds));
+        auto* item = rt::cast<UIStatusBarItemView>(subview.get());
+        if (!item)
+            continue;
+        // An item wider than its kind (the signal with a carrier) grows to the left.
+        CGRect frame = statusBarItemFrame(item->kind(), bounds);
+        double extra = item->itemSize().width - frame.size.width;
+        if (extra > 0) {
+            frame.origin.x -= extra;
+            frame.size.width += extra;
+        }
+        rt::send(item, UIView::sel_setFrame, frame);
     }
 }
 

@@ -4,9 +4,14 @@
 // signal or the battery, drawn from plain views in the item's colour. Both
 // status-bar generations use it; their foreground views place the items with
 // placeStatusBarItems() at every layout pass.
+//
+// The level items show a level: the battery its percent (the fill's width),
+// the signal and wifi their bars (the bars above the level dimmed). The
+// signal item also shows the carrier's name left of its bars when it has one.
 
 #include "platform/uikit/UIView.h"
 
+#include <optional>
 #include <string>
 
 class UILabel;
@@ -32,13 +37,26 @@ public:
     void setShowsCharging(bool);
     bool showsCharging() const;
 
+    // The words the item shows (the time, the carrier), or nullopt for a glyph.
+    std::optional<std::string> text() const;
+    // A level item's level (battery 0-100, signal 0-4, wifi 0-3), kept
+    // within its range; nullopt for the time.
+    std::optional<int> level() const;
+    void setLevel(int);
+    // The carrier's name beside the signal bars; empty shows none.
+    void setCarrierText(std::string);
+
     UIStatusBarItemView() = default;
     ~UIStatusBarItemView() override;
 
 private:
     void build();
+    void showLevel();
+    int maximumLevel() const;
 
     Kind m_kind { Kind::Time };
+    int m_level { 0 };
+    rt::Ref<UIColor> m_color;
     rt::Ref<UILabel> m_label;
     rt::Ref<UIView> m_bolt;
     std::vector<rt::Ref<UIView>> m_filled;

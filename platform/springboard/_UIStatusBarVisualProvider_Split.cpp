@@ -14,6 +14,5 @@ void _UIStatusBarVisualProvider_Split::updateDataForBatteryCharging(bool chargin
     rt::Ref<UIStatusBar_Base> statusBar = m_statusBar.lock();
     if (!statusBar)
         return;
-    if (auto* battery = statusBar->item(UIStatusBarItemView::Kind::Battery))
-        battery->setShowsCharging(charging);
+    statusBar->showBatteryCharging(charging);
 }

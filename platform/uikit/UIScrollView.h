@@ -1,14 +1,22 @@
 #pragma once
 
 // Scroll views: a view whose bounds origin is its content offset, so its
-// subviews (the content) move up as the offset grows. The offset stays
-// between zero and the content's overhang below the bounds (no rubber band);
-// a content size smaller than the bounds does not scroll at all.
+// subviews (the content) move up as the offset grows. Set from code
+// (setContentOffset:, or scrollBy for the device's scroll input), the offset
+// stays between zero and the content's overhang below the bounds; a content
+// size smaller than the bounds does not scroll at all.
 //
-// Scrolling is done from code (setContentOffset:, or scrollBy for the
-// device's scroll input); a pan of the finger is not tracked.
+// A drag of the finger scrolls it (vertically): the content follows the
+// finger, and past either end it follows less and less (the rubber band).
+// Lifted while moving, the content goes on at the finger's speed and slows
+// down at the platform's normal rate (0.998 a millisecond); content left
+// past an end springs back to it. Both run on a 60 Hz timer of the run
+// loop's clock; a new drag of the content takes over from them.
 
 #include "platform/uikit/UIView.h"
+
+class NSTimer;
+class UIScrollViewPanGestureRecognizer;
 
 class UIScrollView : public UIView {
     RT_DECLARE_CLASS(UIScrollView)
@@ -31,6 +39,11 @@ public:
     // Moves the content by dy points (positive: towards its end), clamped.
     void scrollBy(double dy);
 
+    static inline const rt::Sel<void()> sel__handlePan { "_handlePan" };
+    UIScrollViewPanGestureRecognizer* panGestureRecognizer() const { return m_pan.get(); }
+    bool isDragging() const { return m_dragging; }
+    bool isDecelerating() const { return static_cast<bool>(m_motion); }
+
     UIScrollView();
     ~UIScrollView() override;
 
@@ -38,5 +51,18 @@ protected:
     void boundsSizeChanged(CGSize oldSize) override;
 
 private:
+    void handlePan();
+    void setOffsetY(double y);
+    // Where a drag that has moved the finger by dy leaves the offset.
+    double draggedOffset(double dy) const;
+    void startMotion(double velocity);
+    void stepMotion(double seconds);
+    void stopMotion();
+
     CGSize m_contentSize {};
+    rt::Ref<UIScrollViewPanGestureRecognizer> m_pan;
+    bool m_dragging { false };
+    double m_dragStartOffset { 0 };
+    rt::Ref<NSTimer> m_motion;
+    double m_velocity { 0 };
 };

@@ -218,14 +218,16 @@ int main(int argc, char** argv)
             // A request for the application's own screen (the Settings app's).
             json request = json::parse(line, nullptr, false);
             json response;
+            // The application's clock only moves when SpringBoard says how
+            // far: a request may carry the device's time.
+            if (request.is_object()) {
+                if (auto time = request.find("time"); time != request.end() && time->is_number() && time->get<double>() > runLoop->now())
+                    runLoop->advance(time->get<double>() - runLoop->now());
+            }
             if (!request.is_object())
                 response = { { "ok", false }, { "error", "a request is a JSON object" } };
             else if (request.value("cmd", "") == "render") {
-                // Draws the application's screen into a file SpringBoard shows,
-                // at the device's time: the application's clock only moves
-                // when SpringBoard says how far.
-                if (auto time = request.find("time"); time != request.end() && time->is_number() && time->get<double>() > runLoop->now())
-                    runLoop->advance(time->get<double>() - runLoop->now());
+                // Draws the application's screen into a file SpringBoard shows.
                 runLoop->runUntilIdle();
                 response = { { "ok", platform::writeScreenPNG(request.value("path", "")) } };
             } else if (request.value("cmd", "") == "touch") {
@@ -238,9 +240,16 @@ int main(int argc, char** argv)
                 break;
             continue;
         }
-        if (line != "state") {
+        // "state", or "state TIME" with the device's time to catch up to.
+        if (line.rfind("state", 0) != 0 || (line.size() > 5 && line[5] != ' ')) {
             writeLine(controlFD, json { { "error", "unknown request" } }.dump());
             continue;
+        }
+        if (line.size() > 6) {
+            char* end = nullptr;
+            double time = std::strtod(line.c_str() + 6, &end);
+            if (end && *end == '\0' && std::isfinite(time) && time > runLoop->now())
+                runLoop->advance(time - runLoop->now());
         }
         runLoop->runUntilIdle();
         json state { { "bundleIdentifier", bundleIdentifier }, { "hostLoaded", hostLoaded }, { "hooks", hooks },

@@ -207,7 +207,9 @@ json paneState()
         groups.push_back({ { "header", group.header }, { "rows", rows } });
     }
     double offset = paneOffset(pane);
-    return { { "groups", groups }, { "movedUp", offset < 0 }, { "offset", offset } };
+    UIScrollView* list = pane->sectionViewController() ? pane->sectionViewController()->scrollView() : nullptr;
+    json scroll = list ? json { { "offset", list->contentOffset().y }, { "maximum", list->maximumContentOffset().y }, { "decelerating", list->isDecelerating() } } : json(nullptr);
+    return { { "groups", groups }, { "movedUp", offset < 0 }, { "offset", offset }, { "scroll", std::move(scroll) } };
 }
 
 json pickerState()

@@ -97,15 +97,18 @@ std::vector<std::string> checkInvariants(const json& state, const SoakHistory& h
             fail("after a restart the selection mode or a platter is open");
     }
 
-    // The container's views on the screen. The simulated screen does not
-    // turn with the interface: while the container's view is rotated its
-    // frames are in the turned interface, which the screen does not bound.
+    // The container's views on the screen. While the container's view is
+    // rotated its frames land on the turned screen only once the windows have
+    // laid themselves out after the turn; between the two they may leave it.
     const json& screen = state.value("screen", json::object());
     double width = screen.value("width", 0.0), height = screen.value("height", 0.0);
     double frame[4];
     const json& containerView = container.value("containerView", json::object());
     const json& view = container.value("view", json::object());
-    bool upright = view.value("rotation", 0.0) == 0.0;
+    // Upright and laid out for the screen as it is turned now: the window
+    // lays the view out again only once the turn is done.
+    bool upright = view.value("rotation", 0.0) == 0.0 && frameOf(view.value("frame", json()), frame) && frame[0] == 0 && frame[1] == 0
+        && frame[2] == width;
     if (!frameOf(containerView.value("frame", json()), frame)) {
         fail("the container view has no frame");
     } else if (upright && !insideScreen(frame, width, height)) {
@@ -117,8 +120,14 @@ std::vector<std::string> checkInvariants(const json& state, const SoakHistory& h
         fail("the pill " + describe(frame) + " leaves the screen");
     if (upright && frameOf(view.value("frame", json()), frame) && !insideScreen(frame, width, height))
         fail("the container's view " + describe(frame) + " leaves the screen");
+    // A platter keeps the width of the screen it opened on: one opened before
+    // a turn, sized for the other side of the screen (its width less 16, or
+    // half of it less 16 on a pad), may leave the turned screen, as on the device.
+    auto sizedForTheTurnedScreen = [&](double platterWidth) {
+        return std::fabs(platterWidth - (height - 16)) < 0.01 || std::fabs(platterWidth - (height * 0.5 - 16)) < 0.01;
+    };
     if (const json& platter = state.value("platter", json()); upright && platter.is_object() && frameOf(platter.value("frame", json()), frame)
-        && !insideScreen(frame, width, height))
+        && !sizedForTheTurnedScreen(frame[2]) && !insideScreen(frame, width, height))
         fail("the platter " + describe(frame) + " leaves the screen");
 
     // Nothing hidden that the rules say shows: once the device has settled,

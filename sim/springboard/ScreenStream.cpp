@@ -285,7 +285,7 @@ void ScreenStream::start(int fd)
     UIScreen* screen = UIScreen::mainScreen();
     for (auto& framebuffer : s.framebuffers)
         framebuffer = std::make_unique<render::Framebuffer>(
-            render::Screen { screen->bounds().size.width, screen->bounds().size.height, screen->scale() });
+            render::Screen { screen->portraitSize().width, screen->portraitSize().height, screen->scale() });
 
     NSRunLoop::mainRunLoop()->addCommitObserver([] { scheduleFrameIfNeeded(); });
     NSNotificationCenter::defaultCenter()->addObserverForName(std::nullopt, nullptr, [](NSNotification* notification) {

@@ -212,7 +212,8 @@ json dumpDeviceState(const DeviceDescription& device)
     state["time"] = platform::now();
     state["os"] = device.os;
     CGRect bounds = UIScreen::mainScreen()->bounds();
-    state["screen"] = { { "width", bounds.size.width }, { "height", bounds.size.height }, { "scale", UIScreen::mainScreen()->scale() } };
+    state["screen"] = { { "width", bounds.size.width }, { "height", bounds.size.height }, { "scale", UIScreen::mainScreen()->scale() },
+        { "orientation", UIScreen::mainScreen()->interfaceOrientation() } };
 
     auto container = platform::sharedInstanceOfClassNamed("TavrinPillContainerViewController");
     state["modules"] = container ? moduleIdentifiers() : json::array();

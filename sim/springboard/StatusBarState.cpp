@@ -42,8 +42,12 @@ json statusBarState(UIStatusBar_Base* statusBar)
     state["capsule"] = capsule && capsule->superview() ? json { { "frame", screenFrameJson(capsule) } } : json(nullptr);
 
     json items = json::array();
-    for (auto* item : statusBar->items())
-        items.push_back({ { "name", item->name() }, { "frame", screenFrameJson(item) }, { "hidden", item->isHidden() }, { "alpha", item->alpha() } });
+    for (auto* item : statusBar->items()) {
+        auto text = item->text();
+        auto level = item->level();
+        items.push_back({ { "name", item->name() }, { "frame", screenFrameJson(item) }, { "hidden", item->isHidden() }, { "alpha", item->alpha() },
+            { "text", text ? json(*text) : json(nullptr) }, { "value", level ? json(*level) : json(nullptr) } });
+    }
     state["items"] = std::move(items);
     return state;
 }

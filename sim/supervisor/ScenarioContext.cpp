@@ -14,13 +14,6 @@ using nlohmann::json;
 
 namespace sim {
 
-namespace {
-
-// The distance of a drag is split into this many moves of the finger.
-constexpr int dragSteps = 5;
-
-}
-
 ScenarioContext::ScenarioContext(const ScenarioPaths& paths, std::ostream& out, std::ostream& err, std::string name, fs::path folder)
     : m_paths(paths)
     , m_out(out)
@@ -246,7 +239,7 @@ json ScenarioContext::offlineState() const
         { "now", formatLocalDateTime(time, m_configuration.timezone) },
         { "time", time },
         { "os", m_configuration.os },
-        { "screen", { { "width", m_configuration.width }, { "height", m_configuration.height }, { "scale", m_configuration.scale } } },
+        { "screen", { { "width", m_configuration.width }, { "height", m_configuration.height }, { "scale", m_configuration.scale }, { "orientation", 1 } } },
         { "modules", json::array() },
         { "pillTexts", json::object() },
         { "config", propertyListFileAsJson(m_device.hostPath(configSystemPath).string()) },
@@ -268,12 +261,12 @@ bool ScenarioContext::tap(double x, double y, double hold, std::string& error)
     return request({ { "cmd", "touch" }, { "phase", "up" }, { "x", x }, { "y", y } }, error);
 }
 
-bool ScenarioContext::drag(double x, double y, double dx, double dy, std::string& error)
+bool ScenarioContext::drag(double x, double y, double dx, double dy, std::string& error, int steps)
 {
     if (!request({ { "cmd", "touch" }, { "phase", "down" }, { "x", x }, { "y", y } }, error))
         return false;
-    for (int step = 1; step <= dragSteps; ++step) {
-        double t = double(step) / dragSteps;
+    for (int step = 1; step <= steps; ++step) {
+        double t = double(step) / steps;
         if (!request({ { "cmd", "touch" }, { "phase", "move" }, { "x", x + dx * t }, { "y", y + dy * t } }, error))
             return false;
     }

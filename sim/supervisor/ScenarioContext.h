@@ -111,7 +111,8 @@ public:
 
     // Touches at screen points; `hold` seconds pass between down and up.
     bool tap(double x, double y, double hold, std::string& error);
-    bool drag(double x, double y, double dx, double dy, std::string& error);
+    // A drag moves the finger in `steps` equal moves, no time passing.
+    bool drag(double x, double y, double dx, double dy, std::string& error, int steps = 5);
 
 private:
     nlohmann::json offlineState() const;

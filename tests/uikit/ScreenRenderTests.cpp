@@ -4,6 +4,7 @@
 #include "platform/uikit/CALayer.h"
 #include "platform/uikit/ScreenRenderer.h"
 #include "platform/uikit/UIColor.h"
+#include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UIView.h"
 #include "platform/uikit/UIWindow.h"
 
@@ -114,6 +115,56 @@ TEST_F(ScreenRendering, WritesAPNGOfTheScreen)
     auto image = render::loadPNG(path);
     ASSERT_TRUE(image);
     EXPECT_EQ(render::imageSize(*image), (render::Size { 390 * 3, 844 * 3 }));
+    std::filesystem::remove(path);
+}
+
+}
+
+namespace {
+
+// The interface turned to landscape right: windows live in the turned
+// screen, the panel stays portrait with the interface drawn a quarter turn
+// clockwise on it, and a picture is the turned screen as a person sees it.
+class TurnedScreenRendering : public UIKitTest {
+protected:
+    void SetUp() override
+    {
+        UIKitTest::SetUp();
+        platform::configureScreen(100, 200, 1);
+        platform::setScreenOrientation(3);
+    }
+    void TearDown() override
+    {
+        platform::setScreenOrientation(1);
+        platform::configureScreen(390, 844, 3);
+        UIKitTest::TearDown();
+    }
+};
+
+TEST_F(TurnedScreenRendering, BoundsFollowTheInterfaceAndThePanelStaysPortrait)
+{
+    EXPECT_EQ(UIScreen::mainScreen()->bounds(), CGRectMake(0, 0, 200, 100));
+    EXPECT_EQ(UIScreen::mainScreen()->portraitSize(), (CGSize { 100, 200 }));
+    EXPECT_EQ(UIScreen::mainScreen()->nativeBounds(), CGRectMake(0, 0, 100, 200));
+
+    auto window = makeWindow(UIScreen::mainScreen()->bounds());
+    window->setBackgroundColor(UIColor::blackColor());
+    auto corner = createWithFrame<UIView>(CGRectMake(0, 0, 20, 10));
+    corner->setBackgroundColor(UIColor::redColor());
+    window->addSubview(corner.get());
+
+    // The interface's top left corner lies at the panel's top right.
+    render::Framebuffer panel { render::Screen { 100, 200, 1 } };
+    platform::renderScreen(panel);
+    EXPECT_EQ(panel.pixelAt(95, 10), (render::Color { 1, 0, 0, 1 }));
+    EXPECT_EQ(panel.pixelAt(5, 10), (render::Color { 0, 0, 0, 1 }));
+    EXPECT_EQ(panel.pixelAt(95, 30), (render::Color { 0, 0, 0, 1 }));
+
+    std::string path = (std::filesystem::temp_directory_path() / "tavrin-uikit-turned.png").string();
+    ASSERT_TRUE(platform::writeScreenPNG(path));
+    auto image = render::loadPNG(path);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(render::imageSize(*image), (render::Size { 200, 100 }));
     std::filesystem::remove(path);
 }
 

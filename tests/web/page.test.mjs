@@ -101,6 +101,42 @@ test("the hardware buttons send their commands and the page shows the answer", a
   await until("the unlock", async () => !(await device.state()).springboard.locked);
 });
 
+// A scenario line through the page's command line, waiting for its answer.
+async function pageCommand(line) {
+  await page.fill("#cmdline", line);
+  await page.click("form[data-build=cmdline] button");
+  await until(line, async () => (await page.locator("#message").textContent()).includes("✓ " + line));
+}
+
+test("the mouse wheel scrolls the settings pane under the pointer", async () => {
+  await pageCommand("open com.apple.Preferences");
+  await pageCommand("pane open");
+  assert.equal((await device.state()).pane.scroll.offset, 0);
+  const point = await pagePoint(200, 500);
+  await page.mouse.move(point.x, point.y);
+  await page.mouse.wheel(0, 300);
+  const scrolled = await until("the pane to scroll", async () => { const s = await device.state(); return s.pane.scroll.offset > 100 && s; });
+  assert.ok(scrolled.pane.scroll.offset <= 300, "a wheel turn is a slow drag, without a flick");
+  await pageCommand("home");
+});
+
+test("the status-bar panel overrides the stock items and clears them", async () => {
+  const form = page.locator("form[data-build=statusbarOverride]");
+  await page.locator("summary", { hasText: "Status bar" }).click();
+  await form.locator("input[name=time]").fill("9:41");
+  await form.locator("input[name=battery]").fill("42");
+  await form.locator("input[name=charging]").check();
+  await form.locator("input[name=cellular]").fill("2");
+  await form.locator("input[name=wifi]").fill("1");
+  await form.locator("input[name=carrier]").fill("Tavrin Mobile");
+  await form.locator("button").click();
+  const overridden = await until("the override", async () => { const s = await device.state(); return s.statusBar.items[3].value === 42 && s; });
+  assert.deepEqual(overridden.statusBar.items.map(item => [item.text, item.value]),
+    [["9:41", null], ["Tavrin Mobile", 2], [null, 1], [null, 42]]);
+  await page.locator("form[data-build=statusbarClear] button").click();
+  await until("the device's own values", async () => (await device.state()).statusBar.items[3].value === 100);
+});
+
 test("a setting changed in the Settings app shows after the respring row", async () => {
   const before = await device.state();
   const pid = await device.springBoardPID();

@@ -1,6 +1,7 @@
 // The control channel's basic requests: state, idle, advance, touch, rotate,
 // lock, unlock, home, snapshot and quit.
 
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/DarwinNotifyCenter.h"
 #include "platform/foundation/NSRunLoop.h"
 #include "platform/springboard/SpringBoard.h"
@@ -46,14 +47,27 @@ const ControlRequestRegistration touchRequest { "touch", [](const json& request,
     CGPoint point { x, y };
     if (phase != "down" && phase != "move" && phase != "up")
         return requestFailed("touch phase is down, move or up");
+    SpringBoard* springBoard = SpringBoard::sharedApplication();
+    // The home gesture at the bottom edge takes its touch before anything
+    // beneath it, the front application included.
+    static bool toHomeGesture = false;
+    if (phase == "down")
+        toHomeGesture = springBoard && springBoard->touchBeginsHomeGesture(point);
+    if (toHomeGesture) {
+        if (phase == "up") {
+            toHomeGesture = false;
+            springBoard->endHomeGesture(point);
+        }
+        runUntilIdle();
+        return requestDone();
+    }
     // A touch that lands on the front application's scene belongs to the
     // application's process, from its start to its end.
     static bool toApplication = false;
-    SpringBoard* springBoard = SpringBoard::sharedApplication();
     if (phase == "down")
         toApplication = springBoard && springBoard->applicationTakesTouchAt(point);
     if (toApplication) {
-        auto answer = springBoard->frontApplicationRequest(json { { "cmd", "touch" }, { "phase", phase }, { "x", x }, { "y", y } }.dump());
+        auto answer = springBoard->frontApplicationRequest(json { { "cmd", "touch" }, { "phase", phase }, { "x", x }, { "y", y }, { "time", platform::now() } }.dump());
         if (phase == "up" || !answer)
             toApplication = false;
         platform::notify::receivePending();

@@ -12,6 +12,9 @@ using nlohmann::json;
 
 // The distance of the swipes, in points.
 constexpr double swipeDistance = 100;
+// The home gesture from the bottom edge goes further, in more moves.
+constexpr double bottomSwipeDistance = 200;
+constexpr int bottomSwipeMoves = 10;
 // A long press is held for the recognizer's minimum duration unless the line says otherwise.
 constexpr double defaultLongPressSeconds = 0.5;
 // A hold may last as long as an advance.
@@ -146,6 +149,32 @@ const CommandRegistration swipeUpCommand { {
     "swipe up", "X Y", Phase::Running, point,
     [](ScenarioContext& device, const json& arguments) {
         return dragFrom(device, arguments["x"].get<double>(), arguments["y"].get<double>(), 0, -swipeDistance);
+    } } };
+
+const CommandRegistration swipeUpBottomCommand { {
+    "swipe up bottom", "", Phase::Running, nullptr,
+    [](ScenarioContext& device, const json&) {
+        json current;
+        std::string error;
+        if (!device.state(current, error))
+            return device.deviceFailure(error);
+        double width = current["screen"].value("width", 0.0);
+        double height = current["screen"].value("height", 0.0);
+        if (!device.drag(width / 2, height, 0, -bottomSwipeDistance, error, bottomSwipeMoves))
+            return device.deviceFailure(error);
+        return device.passed();
+    } } };
+
+// The icon must be in view: on the home screen, nothing above it.
+const CommandRegistration tapIconCommand { {
+    "tap icon", "BUNDLEID", Phase::Running,
+    [](CommandLine& line) { return line.nonEmpty("bundleid", "bundle identifier"); },
+    [](ScenarioContext& device, const json& arguments) {
+        json answer;
+        std::string error;
+        if (!device.request({ { "cmd", "icon-centre" }, { "bundleIdentifier", arguments["bundleid"] } }, answer, error))
+            return device.springBoardRunning() ? device.scriptError(error) : device.deviceFailure(error);
+        return tapAt(device, answer.value("x", 0.0), answer.value("y", 0.0), 0);
     } } };
 
 const CommandRegistration rotateCommand { {
