@@ -235,8 +235,8 @@ TEST(Suite, AMatrixRunsEveryCombinationWithTheScenariosOwnKeysWinning)
     for (const char* line : {
              "fail   os.scn [os=12.5 device=iphone-se]: line 1: expect os == \"none\" (actual: \"12.5\")",
              "fail   os.scn [os=15.0 device=ipad]: line 1: expect os == \"none\" (actual: \"15.0\")",
-             "fail   screen.scn [os=12.5 device=iphone-se]: line 2: expect screen == {} (actual: {\"height\":667.0,\"scale\":2.0,\"width\":400.0})",
-             "fail   screen.scn [os=15.0 device=ipad]: line 2: expect screen == {} (actual: {\"height\":1080.0,\"scale\":2.0,\"width\":400.0})",
+             "fail   screen.scn [os=12.5 device=iphone-se]: line 2: expect screen == {} (actual: {\"height\":667.0,\"orientation\":1,\"scale\":2.0,\"width\":400.0})",
+             "fail   screen.scn [os=15.0 device=ipad]: line 2: expect screen == {} (actual: {\"height\":1080.0,\"orientation\":1,\"scale\":2.0,\"width\":400.0})",
              "0 passed, 8 failed",
          })
         EXPECT_TRUE(printed.contains(line)) << line << "\n--- printed:\n" << outcome.out;
