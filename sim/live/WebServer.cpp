@@ -71,7 +71,7 @@ WebServer::WebServer(LiveDevice& device, std::string token)
     // The library's own options add SO_REUSEPORT, with which a second server
     // binds a busy port and the kernel deals the connections out between
     // the two. SO_REUSEADDR alone lets a restarted server take its port back.
-    m_server->set_socket_options([](httplib::socket_t socket) {
+    m_server->set_socket_options([](socket_t socket) {
         int yes = 1;
         ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
