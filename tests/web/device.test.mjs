@@ -304,7 +304,12 @@ test("SpringBoard is restarted when it crashes and when the restart program asks
 test("settings survive a restart of the whole device on the same root", async () => {
   assert.equal(device.ctl("config", "activePill", '"com.hollowmere.Tavrin.TimePill"').status, 0);
   await device.stop();
+  // What writers cut short left behind goes at the next start; the files stay.
+  const preferences = join(device.root, "var/jb/vmo/Library/Preferences");
+  const leftovers = ["com.hollowmere.tavrin.config.plist.writing", ".com.hollowmere.tavrin.config.plist.Ab3xYz"];
+  for (const name of leftovers) writeFileSync(join(preferences, name), "half");
   device = await new Device(device.root).start();
+  for (const name of leftovers) assert.ok(!existsSync(join(preferences, name)), name);
   assert.match(device.output, /Device root: +.*tavrin-live-/);
   assert.doesNotMatch(device.output, /\(new\)/);
   const state = await device.state();
