@@ -46,12 +46,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(refusal->status == 403 || refusal->status == 415, refusal->message);
     }
 
+    // Only the token itself opens the channel, whatever the headers hold (the
+    // origin and content type lines stand for Authorization and Cookie).
+    static const std::string token(64, '7');
+    if (sim::carriesToken(origin, contentType, token))
+        FUZZ_CHECK(origin == "Bearer " + token || contentType.find(std::string(sim::tokenCookieName) + "=" + token) != std::string::npos, origin + " | " + contentType);
+
     std::uint64_t number = 0;
     if (sim::parseUnsignedParameter(query, number))
         FUZZ_CHECK(std::to_string(number) == query || !query.empty(), query);
 
     std::string lines;
-    if (!sim::parseCommandRequest(body, lines)) {
+    sim::SentFiles files;
+    if (!sim::parseCommandRequest(body, lines, files)) {
         // The device checks the whole text before it runs any of it.
         sim::Script script;
         sim::ScriptError error;

@@ -31,7 +31,7 @@ const started = Date.now();
 const device = await new Device().start();
 let firstFrameAt;
 {
-  const response = await fetch(device.url + "/api/frame?have=0");
+  const response = await fetch(device.url + "/api/frame?have=0", { headers: device.headers });
   await response.arrayBuffer();
   firstFrameAt = Date.now();
 }
@@ -41,7 +41,7 @@ const info = (await device.get("/api/device")).body;
 let have = 0, epoch = 0;
 async function nextUpdate() {
   for (;;) {
-    const response = await fetch(`${device.url}/api/frame?have=${have}&epoch=${epoch}`);
+    const response = await fetch(`${device.url}/api/frame?have=${have}&epoch=${epoch}`, { headers: device.headers });
     if (response.status === 204) continue;
     const words = new DataView(await response.arrayBuffer());
     have = words.getUint32(4, true);
@@ -79,7 +79,7 @@ if (existsSync(chromiumPath) && existsSync(playwright)) {
     args: ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking", "--disable-component-update", "--disable-sync"],
   });
   const page = browser.pages()[0] || await browser.newPage();
-  await page.goto(device.url + "/");
+  await page.goto(device.pageURL);
   await page.waitForFunction(() => window.tavrinFrames && window.tavrinFrames() > 0, null, { timeout: 30000 });
   // Still: no update for 300 ms, or a running marquee after 3 s.
   const still = async () => { for (let frames = -1, end = Date.now() + 3000; Date.now() < end;) { const now = await page.evaluate(() => window.tavrinFrames()); if (now === frames) return; frames = now; await sleep(300); } };

@@ -1,8 +1,12 @@
 #include "sim/live/Control.h"
 
+#include "sim/live/Base64.h"
 #include "sim/live/DeviceRootLock.h"
+#include "sim/live/DeviceToken.h"
 #include "sim/live/LiveDevice.h"
 #include "sim/live/WebServer.h"
+#include "sim/scenario/Script.h"
+#include "sim/supervisor/DeviceFileIO.h"
 
 #include <httplib.h>
 
@@ -33,6 +37,30 @@ std::string scenarioWord(const std::string& word)
     if (equals != std::string::npos && equals > 0 && word.find_first_of(" \t") > equals)
         return word.substr(0, equals + 1) + json(word.substr(equals + 1)).dump();
     return json(word).dump();
+}
+
+// The files a command reads are read here, with the caller's rights, and
+// travel to the device as bytes: the device reads no file of the caller's.
+bool sendFiles(const std::string& line, json& files)
+{
+    Script script;
+    ScriptError parseError;
+    // A line that does not parse is the device's to refuse, with its message.
+    if (!Script::parse(line, script, parseError, ScriptStart::Running))
+        return true;
+    for (const auto& command : script.commands()) {
+        const char* argument = command.definition->entry.readsFile;
+        if (!argument || !command.arguments.contains(argument) || !command.arguments[argument].is_string())
+            continue;
+        std::string word = command.arguments[argument].get<std::string>();
+        std::string bytes, error;
+        if (!readInputFile(word, bytes, error)) {
+            std::cerr << "tavrin-sim ctl: " << error << "\n";
+            return false;
+        }
+        files[word] = encodeBase64(bytes);
+    }
+    return true;
 }
 
 void printJson(const json& value)
@@ -76,14 +104,24 @@ int runInteractiveDevice(const std::vector<std::string>& arguments, const Scenar
         std::cerr << "tavrin-sim run: " << error << "\n";
         return 1;
     }
+    auto token = newDeviceToken(error);
+    if (!token) {
+        std::cerr << "tavrin-sim run: " << error << "\n";
+        return 1;
+    }
     LiveDevice device(options, paths);
+    WebServer server(device, *token);
+    // The port is taken before the device boots, so a busy one is said at once.
+    int port = server.bind(options.port, error);
+    if (!port) {
+        std::cerr << "tavrin-sim run: " << error << "\n";
+        return 1;
+    }
     if (!device.start(options.root, created, error)) {
         std::cerr << "tavrin-sim run: " << error << "\n";
         return 3;
     }
-    WebServer server(device);
-    int port = server.bind(options.port, error);
-    if (!port || !lock.publish(port, error)) {
+    if (!lock.publish(port, *token, error)) {
         std::cerr << "tavrin-sim run: " << error << "\n";
         return 1;
     }
@@ -91,13 +129,16 @@ int runInteractiveDevice(const std::vector<std::string>& arguments, const Scenar
     std::cout << "Tavrin device: iOS " << c.os << ", " << c.width << "x" << c.height << " points at " << c.scale << "x, " << c.idiom << ", "
               << c.locale << ", " << c.timezone << "\n"
               << "Device root:   " << device.root().string() << (created ? " (new)" : "") << "\n"
-              << "Open           http://127.0.0.1:" << port << "/\n"
+              << "Open           http://127.0.0.1:" << port << "/?token=" << *token << "\n"
               << "Drive it with  tavrin-sim ctl --root " << device.root().string() << " COMMAND...   (Ctrl-C stops the device)"
               << std::endl;
 
     std::thread signalWaiter([&] {
         int signal = 0;
         sigwait(&signals, &signal);
+        // SpringBoard goes first: a request it holds up would keep the
+        // server's threads, and so the device, from ending.
+        device.interrupt();
         server.stop();
     });
     server.serve();
@@ -124,14 +165,22 @@ int runControl(const std::vector<std::string>& arguments)
     std::vector<std::string> words(arguments.begin() + long(first), arguments.end());
     if (words.empty())
         return controlUsage();
+    // Each argument is a word of one line: a line break would start another command.
+    for (const auto& word : words) {
+        if (word.find_first_of("\n\r") != std::string::npos) {
+            std::cerr << "tavrin-sim ctl: an argument holds a line break; each argument is one word of one command\n";
+            return int(ScenarioStatus::ScriptError);
+        }
+    }
 
     std::string error;
-    auto port = DeviceRootLock::runningPort(root, error);
-    if (!port) {
+    auto running = DeviceRootLock::running(root, error);
+    if (!running) {
         std::cerr << "tavrin-sim ctl: " << error << "\n";
         return noDevice;
     }
-    httplib::Client client("127.0.0.1", *port);
+    httplib::Client client("127.0.0.1", running->port);
+    client.set_bearer_token_auth(running->token);
     client.set_read_timeout(std::chrono::seconds(SpringBoardProcess::responseTimeoutSeconds));
     auto unreachable = [&](const httplib::Result& result) {
         std::cerr << "tavrin-sim ctl: the device on " << root.string() << " does not answer (" << httplib::to_string(result.error()) << ")\n";
@@ -149,7 +198,7 @@ int runControl(const std::vector<std::string>& arguments)
         }
         return true;
     };
-    auto post = [&](const char* path, const json& body) { return client.Post(path, body.dump(), "application/json"); };
+    auto post = [&](const char* path, const json& body) { return client.Post(path, body.dump(-1, ' ', false, json::error_handler_t::replace), "application/json"); };
 
     const std::string& command = words[0];
     if (command == "dump" && words.size() == 1) {
@@ -210,7 +259,13 @@ int runControl(const std::vector<std::string>& arguments)
     std::string line;
     for (const auto& word : words)
         line += (line.empty() ? "" : " ") + scenarioWord(word);
-    auto result = post("/api/command", { { "lines", line } });
+    json files;
+    if (!sendFiles(line, files))
+        return int(ScenarioStatus::ScriptError);
+    json request { { "lines", line } };
+    if (!files.empty())
+        request["files"] = std::move(files);
+    auto result = post("/api/command", request);
     if (!result)
         return unreachable(result);
     json body = json::parse(result->body, nullptr, false);

@@ -4,8 +4,11 @@
 //
 //   tavrin-sim run [options]             starts a device and serves its page
 //                                        (LiveOptions.h); runs until interrupted
-//   tavrin-sim ctl [--root DIR] COMMAND… drives the device running on a root:
-//     any scenario command (the words of `script`), then prints the state JSON;
+//   tavrin-sim ctl [--root DIR] COMMAND… drives the device running on a root,
+//   with the token of the root's note (DeviceRootLock.h); every file it names
+//   is read or written here, with the caller's rights:
+//     any scenario command (the words of `script`, each argument a word of
+//     one line), then prints the state JSON;
 //     dump                 prints the state JSON alone
 //     snapshot FILE        saves a PNG of the screen
 //     record start         starts recording what is done to the device

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
-#include <sstream>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -16,11 +16,31 @@ namespace sim {
 
 namespace {
 
+constexpr fs::perms privateFolder = fs::perms::owner_all;
+constexpr mode_t privateFile = 0600;
+// The note is a line of JSON; anything larger is not one.
+constexpr std::streamsize maximumNote = 4096;
+
+nlohmann::json readNote(const fs::path& root)
+{
+    int fd = ::open((root / DeviceRootLock::noteName).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return nlohmann::json();
+    struct stat info {};
+    std::string text;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= maximumNote) {
+        text.resize(std::size_t(maximumNote));
+        ssize_t count = ::read(fd, text.data(), text.size());
+        text.resize(count > 0 ? std::size_t(count) : 0);
+    }
+    ::close(fd);
+    return nlohmann::json::parse(text, nullptr, false);
+}
+
 // Reads the pid of the device that holds the lock, for the message.
 std::string holderOf(const fs::path& root)
 {
-    std::ifstream file(root / DeviceRootLock::noteName);
-    auto note = nlohmann::json::parse(file, nullptr, false);
+    auto note = readNote(root);
     if (note.is_object() && note.contains("pid") && note["pid"].is_number_integer())
         return " (process " + std::to_string(note["pid"].get<long long>()) + ")";
     return "";
@@ -57,9 +77,16 @@ bool DeviceRootLock::acquire(const fs::path& root, bool reset, bool& created, st
         return false;
     }
     m_root = fs::canonical(root, code);
-    int fd = ::open((m_root / lockName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) {
+    fs::permissions(m_root, privateFolder, fs::perm_options::replace, code);
+    if (code) {
+        error = "cannot make the device root " + m_root.string() + " private to its owner: " + code.message();
+        return false;
+    }
+    int fd = ::open((m_root / lockName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, privateFile);
+    if (fd < 0 || ::fchmod(fd, privateFile) != 0) {
         error = "cannot lock " + (m_root / lockName).string() + ": " + std::strerror(errno);
+        if (fd >= 0)
+            ::close(fd);
         return false;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -90,46 +117,43 @@ bool DeviceRootLock::acquire(const fs::path& root, bool reset, bool& created, st
     return true;
 }
 
-bool DeviceRootLock::publish(int port, std::string& error)
+bool DeviceRootLock::publish(int port, const std::string& token, std::string& error)
 {
     fs::path note = m_root / noteName;
     fs::path temporary = note;
     temporary += ".writing";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        out << nlohmann::json { { "pid", ::getpid() }, { "port", port } }.dump() << "\n";
-        if (!out.flush()) {
-            error = "cannot write " + note.string();
-            return false;
-        }
-    }
-    std::error_code code;
-    fs::rename(temporary, note, code);
-    if (code) {
-        error = "cannot write " + note.string() + ": " + code.message();
+    std::string text = nlohmann::json { { "pid", ::getpid() }, { "port", port }, { "token", token } }.dump() + "\n";
+    ::unlink(temporary.c_str());
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, privateFile);
+    bool written = fd >= 0 && ::fchmod(fd, privateFile) == 0 && ::write(fd, text.data(), text.size()) == ssize_t(text.size());
+    if (fd >= 0)
+        written = ::close(fd) == 0 && written;
+    if (!written || ::rename(temporary.c_str(), note.c_str()) != 0) {
+        error = "cannot write " + note.string() + ": " + std::strerror(errno);
+        ::unlink(temporary.c_str());
         return false;
     }
     return true;
 }
 
-std::optional<int> DeviceRootLock::runningPort(const fs::path& root, std::string& error)
+std::optional<DeviceRootLock::RunningDevice> DeviceRootLock::running(const fs::path& root, std::string& error)
 {
     std::string notRunning = "no device is running on " + root.string() + " (start one with scripts/run, or name its root with --root DIR)";
-    int fd = ::open((root / lockName).c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open((root / lockName).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
-        error = notRunning;
+        error = errno == EACCES ? "the device on " + root.string() + " belongs to another user; only its owner can drive it" : notRunning;
         return std::nullopt;
     }
     // Whoever can take the lock finds nobody holding it.
     bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
     ::close(fd);
-    std::ifstream file(root / noteName);
-    auto note = nlohmann::json::parse(file, nullptr, false);
-    if (!held || !note.is_object() || !note.contains("port") || !note["port"].is_number_integer()) {
+    auto note = readNote(root);
+    if (!held || !note.is_object() || !note.contains("port") || !note["port"].is_number_integer() || !note.contains("token")
+        || !note["token"].is_string()) {
         error = notRunning;
         return std::nullopt;
     }
-    return note["port"].get<int>();
+    return RunningDevice { note["port"].get<int>(), note["token"].get<std::string>() };
 }
 
 }

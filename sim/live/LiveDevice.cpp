@@ -10,10 +10,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <fstream>
 #include <poll.h>
 #include <sstream>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -36,6 +38,11 @@ constexpr std::size_t maximumMessageBytes = std::size_t(16384) * 16384 * 4 + std
 // waits for the earlier ones of its page.
 constexpr std::size_t maximumTouchingPages = 16;
 constexpr auto touchTurnWait = std::chrono::seconds(1);
+// On the real clock `advance` waits as long as it says. A long one waits in
+// slices of this many seconds, each far within the time SpringBoard has to
+// answer, and lets other requests in between.
+constexpr double advanceSliceSeconds = 1;
+constexpr auto pauseBetweenSlices = std::chrono::milliseconds(1);
 
 double wallClock()
 {
@@ -100,15 +107,16 @@ bool LiveDevice::start(const fs::path& root, bool created, std::string& error)
 
 void LiveDevice::stop()
 {
-    if (m_stopping.exchange(true))
+    if (m_stopped.exchange(true))
         return;
+    m_stopping = true;
     m_wake.notify_all();
     m_touchTaken.notify_all();
     if (m_watcher.joinable())
         m_watcher.join();
     {
         std::lock_guard lock(m_mutex);
-        m_springBoard.kill();
+        killSpringBoardLocked();
     }
     for (auto& reader : m_readers) {
         if (reader.joinable())
@@ -116,6 +124,22 @@ void LiveDevice::stop()
     }
     m_screen.stop();
     m_log.stop();
+}
+
+void LiveDevice::interrupt()
+{
+    m_stopping = true;
+    m_wake.notify_all();
+    m_touchTaken.notify_all();
+    // Not yet reaped (that takes the lock), so the number is still its own.
+    if (pid_t pid = m_springBoardPID.load(); pid > 0)
+        ::kill(pid, SIGKILL);
+}
+
+void LiveDevice::killSpringBoardLocked()
+{
+    m_springBoardPID = -1;
+    m_springBoard.kill();
 }
 
 int LiveDevice::springBoardPID()
@@ -153,7 +177,11 @@ bool LiveDevice::startSpringBoardLocked(std::string& error)
         "TAVRIN_LOCALE=" + c.locale,
         "TAVRIN_TIMEZONE=" + c.timezone,
     };
-    m_springBoard.kill();
+    killSpringBoardLocked();
+    if (m_stopping) {
+        error = "the device is stopping";
+        return false;
+    }
     // The reader of the old process ends at its channel's end.
     for (auto& reader : m_readers) {
         if (reader.joinable())
@@ -163,6 +191,8 @@ bool LiveDevice::startSpringBoardLocked(std::string& error)
 
     auto started = std::chrono::steady_clock::now();
     auto reader = [this, started](int fd) {
+        // Known from here on, so that an interrupt ends a SpringBoard that hangs at boot.
+        m_springBoardPID = m_springBoard.pid();
         {
             std::lock_guard lock(m_streamMutex);
             m_streamFD = fd;
@@ -174,6 +204,7 @@ bool LiveDevice::startSpringBoardLocked(std::string& error)
         return false;
     }
     m_startedAt = started;
+    m_springBoardPID = m_springBoard.pid();
     m_log.add({ { "type", "device" }, { "time", wallClock() },
         { "message", "SpringBoard started (process " + std::to_string(m_springBoard.pid()) + ")" } });
     return true;
@@ -253,6 +284,7 @@ void LiveDevice::watch()
             restartDue = true;
             restartAt = std::chrono::steady_clock::now();
         } else if (m_springBoard.reapIfExited(message) || (!m_springBoard.isRunning() && !restartDue)) {
+            m_springBoardPID = -1;
             auto now = std::chrono::steady_clock::now();
             m_quickRestarts = now - m_startedAt < quickExit ? m_quickRestarts + 1 : 0;
             double pause = m_quickRestarts ? std::min(longestPauseSeconds, 0.25 * (1 << std::min(m_quickRestarts, 6))) : 0;
@@ -269,17 +301,42 @@ void LiveDevice::watch()
     }
 }
 
-RunningDevice LiveDevice::runningDevice()
+RunningDevice LiveDevice::runningDevice(const SentFiles* files)
 {
     return RunningDevice { m_device, m_springBoard, m_options.device,
         [this](std::string& error) {
             m_log.add({ { "type", "device" }, { "time", wallClock() }, { "message", "respring" } });
             return startSpringBoardLocked(error);
         },
-        m_round };
+        m_round, files };
 }
 
-CommandResult LiveDevice::run(const std::string& lines)
+ScenarioStatus LiveDevice::advanceInSlices(const Command& command, std::unique_lock<std::mutex>& lock, std::ostream& out, std::ostream& err)
+{
+    double remaining = command.arguments["seconds"].get<double>();
+    for (bool first = true;; first = false) {
+        Command slice = command;
+        slice.arguments["seconds"] = std::min(remaining, advanceSliceSeconds);
+        remaining -= advanceSliceSeconds;
+        // The slices are one command: what they post counts to one round.
+        if (!first)
+            --m_round;
+        ScenarioContext context(runningDevice(), out, err, "command", root());
+        ScenarioStatus status = context.run(slice);
+        if (status != ScenarioStatus::Passed || remaining <= 0)
+            return status;
+        lock.unlock();
+        // Long enough for a request that waits on the lock to take it.
+        std::this_thread::sleep_for(pauseBetweenSlices);
+        lock.lock();
+        if (m_stopping) {
+            err << "the device stopped before the advance ended\n";
+            return ScenarioStatus::DeviceFailed;
+        }
+    }
+}
+
+CommandResult LiveDevice::run(const std::string& lines, const SentFiles& files)
 {
     CommandResult result;
     // The whole text is checked first, so a malformed line anywhere runs nothing.
@@ -290,11 +347,15 @@ CommandResult LiveDevice::run(const std::string& lines)
         result.error = "line " + std::to_string(parseError.line) + ": " + parseError.message;
         return result;
     }
-    std::lock_guard lock(m_mutex);
+    std::unique_lock lock(m_mutex);
     for (const auto& command : script.commands()) {
         std::ostringstream out, err;
-        ScenarioContext context(runningDevice(), out, err, "command", fs::current_path());
-        result.status = context.run(command);
+        if (command.definition->words == std::vector<std::string> { "advance" }) {
+            result.status = advanceInSlices(command, lock, out, err);
+        } else {
+            ScenarioContext context(runningDevice(&files), out, err, "command", root());
+            result.status = context.run(command);
+        }
         result.output += out.str();
         if (result.status != ScenarioStatus::Passed) {
             result.error = err.str();

@@ -7,7 +7,8 @@
 // and the recording of a session as a scenario.
 //
 // Threading: requests come from the web server's threads and are served one
-// at a time under the device's lock. Two threads of its own: one watches for
+// at a time under the device's lock; a long `advance` lets go of it between
+// slices of device time, so the page keeps being answered meanwhile. Two threads of its own: one watches for
 // restart requests and exits, one reads what SpringBoard streams (the screen
 // and the product's notifications) into the mirror and the log, without
 // taking the device's lock.
@@ -45,14 +46,18 @@ public:
     // Opens the root and boots; false with a message.
     bool start(const std::filesystem::path& root, bool created, std::string& error);
     void stop();
+    // Kills SpringBoard at once, without waiting for the requests it holds
+    // up, and restarts it no more: the first step of stopping on a signal.
+    void interrupt();
 
     const DeviceConfiguration& configuration() const { return m_options.device; }
     ScreenMirror& screen() { return m_screen; }
     EventLog& log() { return m_log; }
     const std::filesystem::path& root() const;
 
-    // Runs scenario lines as `script` would on a running device.
-    CommandResult run(const std::string& lines);
+    // Runs scenario lines as `script` would on a running device; the files
+    // they name are those sent, or files inside the root.
+    CommandResult run(const std::string& lines, const SentFiles& files = {});
     // One touch phase ("down", "move", "up") at a screen point. A numbered
     // touch waits, a second at most, for the earlier numbers of its page.
     bool touch(const TouchRequest&, std::string& error);
@@ -79,7 +84,9 @@ private:
     void tellFramesShown(std::uint64_t frame);
     bool stateLocked(nlohmann::json& state, std::string& error);
     bool snapshotLocked(std::string& png, std::string& error);
-    RunningDevice runningDevice();
+    RunningDevice runningDevice(const SentFiles* files = nullptr);
+    ScenarioStatus advanceInSlices(const Command&, std::unique_lock<std::mutex>&, std::ostream& out, std::ostream& err);
+    void killSpringBoardLocked();
 
     LiveOptions m_options;
     ScenarioPaths m_paths;
@@ -104,6 +111,9 @@ private:
     std::uint64_t m_touchesTaken { 0 };
     std::condition_variable m_touchTaken;
     std::atomic<bool> m_stopping { false };
+    std::atomic<bool> m_stopped { false };
+    // SpringBoard's process while it runs, for interrupt(), which takes no lock.
+    std::atomic<pid_t> m_springBoardPID { -1 };
     std::thread m_watcher;
     std::vector<std::thread> m_readers;
     std::mutex m_streamMutex;

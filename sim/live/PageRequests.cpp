@@ -1,5 +1,7 @@
 #include "sim/live/PageRequests.h"
 
+#include "sim/live/Base64.h"
+#include "sim/live/DeviceToken.h"
 #include "sim/scenario/Numbers.h"
 
 #include <algorithm>
@@ -42,6 +44,36 @@ std::optional<RequestRefusal> refuseRequest(const std::string& method, const std
     return std::nullopt;
 }
 
+bool carriesToken(const std::string& authorization, const std::string& cookieHeader, const std::string& token)
+{
+    static constexpr std::string_view bearer = "Bearer ";
+    if (authorization.size() > bearer.size() && authorization.compare(0, bearer.size(), bearer) == 0
+        && sameToken(authorization.substr(bearer.size()), token))
+        return true;
+    const std::string name = std::string(tokenCookieName) + "=";
+    std::size_t at = 0;
+    while (at < cookieHeader.size()) {
+        std::size_t end = cookieHeader.find(';', at);
+        if (end == std::string::npos)
+            end = cookieHeader.size();
+        std::size_t first = cookieHeader.find_first_not_of(' ', at);
+        if (first < end && cookieHeader.compare(first, name.size(), name) == 0) {
+            std::string value = cookieHeader.substr(first + name.size(), end - first - name.size());
+            while (!value.empty() && value.back() == ' ')
+                value.pop_back();
+            if (sameToken(value, token))
+                return true;
+        }
+        at = end + 1;
+    }
+    return false;
+}
+
+std::string tokenCookie(const std::string& token)
+{
+    return std::string(tokenCookieName) + "=" + token + "; Path=/; HttpOnly; SameSite=Strict";
+}
+
 bool parseUnsignedParameter(const std::optional<std::string>& text, std::uint64_t& value)
 {
     value = 0;
@@ -54,7 +86,7 @@ bool parseUnsignedParameter(const std::optional<std::string>& text, std::uint64_
     return true;
 }
 
-std::optional<RequestRefusal> parseCommandRequest(const std::string& text, std::string& lines)
+std::optional<RequestRefusal> parseCommandRequest(const std::string& text, std::string& lines, SentFiles& files)
 {
     json body;
     if (auto refusal = jsonBody(text, body))
@@ -62,6 +94,18 @@ std::optional<RequestRefusal> parseCommandRequest(const std::string& text, std::
     if (!body.contains("lines") || !body["lines"].is_string())
         return RequestRefusal { 400, "\"lines\" must be the scenario lines to run, as a string" };
     lines = body["lines"].get<std::string>();
+    files.clear();
+    if (body.contains("files")) {
+        const json& sent = body["files"];
+        if (!sent.is_object())
+            return RequestRefusal { 400, "\"files\" must map each file's word to its bytes in base64" };
+        for (const auto& [word, bytes] : sent.items()) {
+            std::optional<std::string> decoded = bytes.is_string() ? decodeBase64(bytes.get<std::string>()) : std::nullopt;
+            if (!decoded)
+                return RequestRefusal { 400, "the bytes of '" + word + "' are not base64" };
+            files[word] = std::move(*decoded);
+        }
+    }
     return std::nullopt;
 }
 

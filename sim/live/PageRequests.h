@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -22,11 +23,23 @@ struct RequestRefusal {
 std::optional<RequestRefusal> refuseRequest(const std::string& method, const std::string& host, const std::string& origin,
     const std::string& contentType, int port);
 
+// Whether a request carries the device's token, as `Authorization: Bearer
+// TOKEN` or as the cookie the page was given (cookieHeader is the request's
+// whole Cookie header).
+bool carriesToken(const std::string& authorization, const std::string& cookieHeader, const std::string& token);
+// The Set-Cookie value that keeps the token for the page: sent back only to
+// this host, by this site's own pages, and never shown to scripts.
+std::string tokenCookie(const std::string& token);
+inline constexpr const char* tokenCookieName = "tavrin_token";
+
 // A query parameter that must be a whole number, when it is given at all.
 bool parseUnsignedParameter(const std::optional<std::string>& text, std::uint64_t& value);
 
-// POST /api/command {"lines":"..."}: the scenario lines.
-std::optional<RequestRefusal> parseCommandRequest(const std::string& body, std::string& lines);
+// POST /api/command {"lines":"..."[,"files":{"WORD":"BASE64",...}]}: the
+// scenario lines, and the bytes of the files they name as `tavrin-sim ctl`
+// read them (keyed by the word that names each file on its line).
+using SentFiles = std::map<std::string, std::string>;
+std::optional<RequestRefusal> parseCommandRequest(const std::string& body, std::string& lines, SentFiles& files);
 
 // POST /api/touch {"phase":"down|move|up","x":X,"y":Y}, within a screen of
 // that many points.

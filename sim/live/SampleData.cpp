@@ -1,6 +1,7 @@
 #include "sim/live/SampleData.h"
 
 #include "sim/scenario/LocalTime.h"
+#include "sim/supervisor/DeviceFileIO.h"
 
 #include <filesystem>
 #include <fstream>
@@ -109,10 +110,10 @@ void fillWithSampleData(const SimulatedDevice& device, double now, const std::st
 
 json pairedDevices(const SimulatedDevice& device)
 {
-    std::ifstream in(device.hostPath(pairingsPath), std::ios::binary);
-    if (!in)
+    std::string text, error;
+    if (!readInputFile(device.hostPath(pairingsPath), text, error))
         return json::array();
-    json pairings = json::parse(in, nullptr, false);
+    json pairings = json::parse(text, nullptr, false);
     if (!pairings.is_array())
         return json::array();
     json valid = json::array();

@@ -1,5 +1,6 @@
 #include "sim/live/WebServer.h"
 
+#include "sim/live/DeviceToken.h"
 #include "sim/live/LiveDevice.h"
 #include "sim/live/PageRequests.h"
 #include "sim/scenario/Numbers.h"
@@ -7,6 +8,7 @@
 #include <httplib.h>
 
 #include <cmath>
+#include <sys/socket.h>
 
 using nlohmann::json;
 
@@ -16,8 +18,9 @@ namespace {
 
 // How long one long poll waits for something new.
 constexpr auto longPoll = std::chrono::seconds(15);
-// Scenario text that one request may carry.
-constexpr std::size_t maximumBody = 1 << 20;
+// Scenario text that one request may carry, with the files `ctl` sends
+// (each read up to 16 MB, a third larger in base64).
+constexpr std::size_t maximumBody = std::size_t(24) << 20;
 // Threads that serve connections: pages hold two long polls each.
 constexpr int serverThreads = 24;
 
@@ -60,10 +63,18 @@ int statusFor(ScenarioStatus status)
 
 }
 
-WebServer::WebServer(LiveDevice& device)
+WebServer::WebServer(LiveDevice& device, std::string token)
     : m_device(device)
+    , m_token(std::move(token))
     , m_server(std::make_unique<httplib::Server>())
 {
+    // The library's own options add SO_REUSEPORT, with which a second server
+    // binds a busy port and the kernel deals the connections out between
+    // the two. SO_REUSEADDR alone lets a restarted server take its port back.
+    m_server->set_socket_options([](socket_t socket) {
+        int yes = 1;
+        ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     m_server->new_task_queue = [] { return new httplib::ThreadPool(serverThreads); };
     m_server->set_payload_max_length(maximumBody);
     m_server->set_keep_alive_timeout(2);
@@ -82,15 +93,18 @@ int WebServer::bind(int port, std::string& error)
 {
     if (port) {
         if (!m_server->bind_to_port("127.0.0.1", port)) {
-            error = "cannot listen on 127.0.0.1:" + std::to_string(port) + " (in use?)";
+            error = "cannot listen on 127.0.0.1:" + std::to_string(port)
+                + ": the port is in use; choose another with --port N, or leave --port out to take the next free one";
             return 0;
         }
         m_port = port;
         return port;
     }
-    if (m_server->bind_to_port("127.0.0.1", defaultPort)) {
-        m_port = defaultPort;
-        return m_port;
+    for (int candidate = defaultPort; candidate < defaultPort + portsTried; ++candidate) {
+        if (m_server->bind_to_port("127.0.0.1", candidate)) {
+            m_port = candidate;
+            return m_port;
+        }
     }
     m_port = m_server->bind_to_any_port("127.0.0.1");
     if (m_port <= 0) {
@@ -119,8 +133,11 @@ void WebServer::route()
     auto& server = *m_server;
 
     server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-        auto refusal = refuseRequest(req.method, req.get_header_value("Host"), req.get_header_value("Origin"),
-            req.get_header_value("Content-Type"), m_port);
+        auto host = req.get_header_value("Host");
+        auto refusal = refuseRequest(req.method, host, req.get_header_value("Origin"), req.get_header_value("Content-Type"), m_port);
+        // The page itself is no secret; what it asks for is.
+        if (!refusal && req.path != "/" && !carriesToken(req.get_header_value("Authorization"), req.get_header_value("Cookie"), m_token))
+            refusal = RequestRefusal { 401, "this device answers its owner only: open the address tavrin-sim run printed (with its ?token=), or send Authorization: Bearer TOKEN from the root's note" };
         if (refusal) {
             refuse(res, *refusal);
             return httplib::Server::HandlerResponse::Handled;
@@ -128,8 +145,15 @@ void WebServer::route()
         return httplib::Server::HandlerResponse::Unhandled;
     });
 
-    server.Get("/", [](const httplib::Request&, httplib::Response& res) {
+    server.Get("/", [this](const httplib::Request& req, httplib::Response& res) {
         res.set_header("Cache-Control", "no-store");
+        if (req.has_param("token")) {
+            // The token leaves the address bar (and the history) for a cookie.
+            if (sameToken(req.get_param_value("token"), m_token))
+                res.set_header("Set-Cookie", tokenCookie(m_token));
+            res.set_redirect("/", 303);
+            return;
+        }
         res.set_content(pageHTML, "text/html; charset=utf-8");
     });
 
@@ -187,9 +211,10 @@ void WebServer::route()
 
     server.Post("/api/command", [this](const httplib::Request& req, httplib::Response& res) {
         std::string lines;
-        if (auto refusal = parseCommandRequest(req.body, lines))
+        SentFiles files;
+        if (auto refusal = parseCommandRequest(req.body, lines, files))
             return refuse(res, *refusal);
-        CommandResult result = m_device.run(lines);
+        CommandResult result = m_device.run(lines, files);
         json answer { { "ok", result.status == ScenarioStatus::Passed }, { "status", int(result.status) }, { "state", result.state } };
         if (!result.output.empty())
             answer["output"] = result.output;

@@ -31,9 +31,12 @@
 //      and answers its status: device.passed(), device.scriptError(…),
 //      device.deviceFailure(…), or device.send(request) for a SpringBoard
 //      request whose failure is a device failure.
-//    - observes (optional, last field): true for commands that only read the
-//      device (expect, dump, snapshot); every other command starts a new
-//      round of the state's `darwin` list.
+//    - observes (optional): true for commands that only read the device
+//      (expect, dump, snapshot); every other command starts a new round of
+//      the state's `darwin` list.
+//    - readsFile (optional, last field): the argument that names a file the
+//      command reads ("path"); the command reads it with
+//      ScenarioContext::readInput, and `tavrin-sim ctl` sends its bytes.
 // 2. If the command needs SpringBoard to do something new, add a request
 //    kind: see sim/springboard/ControlRequests.h (one registration too).
 // 3. Document the command in docs/SCENARIOS.md as `WORDS ARGUMENTS`, exactly
@@ -112,6 +115,7 @@ struct CommandEntry {
     CommandParse parse;
     CommandExecute execute;
     bool observes { false };
+    const char* readsFile { nullptr };
 };
 
 // An entry as the table keeps it, with what its texts say worked out once.

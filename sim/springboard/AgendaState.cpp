@@ -1,7 +1,6 @@
 #include "sim/springboard/AgendaState.h"
 
 #include "platform/foundation/DeviceLocale.h"
-#include "platform/foundation/DeviceRoot.h"
 #include "platform/services/eventkit/CalendarFile.h"
 #include "platform/services/eventkit/CalendarFolder.h"
 #include "platform/uikit/UIColor.h"
@@ -9,14 +8,9 @@
 #include "platform/uikit/UIView.h"
 #include "sim/scenario/LocalTime.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace sim {
 
@@ -114,32 +108,14 @@ void addPlatterRows(json& platter, UIView* platterView)
 
 json storeState()
 {
+    // Read as the product reads it: only regular files, each with a size
+    // limit, parsed again only when it changed.
+    auto& folder = eventkit::CalendarFolder::shared();
+    folder.refresh();
     json calendars = json::array();
     json reminders = json::array();
-    auto folder = platform::devicePath(eventkit::storeFolderPath);
-    std::vector<std::string> names;
-    std::error_code code;
-    if (folder && std::filesystem::is_directory(*folder, code)) {
-        for (const auto& entry : std::filesystem::directory_iterator(*folder, code)) {
-            std::string name = entry.path().filename().string();
-            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".ics") == 0)
-                names.push_back(name);
-        }
-    }
-    std::sort(names.begin(), names.end());
     const std::string zone = platform::deviceTimeZone();
-    for (const auto& name : names) {
-        std::string path = *folder + "/" + name;
-        struct stat status {};
-        if (::stat(path.c_str(), &status) != 0)
-            continue;
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        eventkit::FileStamp stamp;
-        stamp.size = status.st_size;
-        stamp.mode = status.st_mode;
-        auto file = eventkit::CalendarFile::parse(name, bytes.str(), stamp);
+    for (const auto& file : folder.files()) {
         if (file->hasEvents() || !file->hasTodos())
             calendars.push_back({ { "title", file->title() }, { "writable", file->writable() }, { "color", file->color() } });
         for (const auto& todo : file->todos()) {

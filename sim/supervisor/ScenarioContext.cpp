@@ -4,6 +4,7 @@
 #include "sim/scenario/LocalTime.h"
 #include "sim/scenario/Numbers.h"
 #include "sim/state/PropertyListJson.h"
+#include "sim/supervisor/DeviceFileIO.h"
 
 #include <cstring>
 #include <fstream>
@@ -37,6 +38,7 @@ ScenarioContext::ScenarioContext(const RunningDevice& running, std::ostream& out
     , m_device(running.device)
     , m_springBoard(running.springBoard)
     , m_restart(running.restart)
+    , m_sentFiles(running.sentFiles)
     , m_booted(true)
     , m_round(running.round)
 {
@@ -126,9 +128,43 @@ ScenarioStatus ScenarioContext::expectationFailed(const std::string& details)
     return ScenarioStatus::ExpectationFailed;
 }
 
-fs::path ScenarioContext::inputPath(const std::string& path) const
+bool ScenarioContext::readInput(const std::string& word, std::string& bytes, std::string& error) const
 {
-    return fs::path(path).is_absolute() ? fs::path(path) : m_folder / path;
+    if (!attached())
+        return readInputFile(fs::path(word).is_absolute() ? fs::path(word) : m_folder / word, bytes, error);
+    if (m_sentFiles) {
+        if (auto sent = m_sentFiles->find(word); sent != m_sentFiles->end()) {
+            bytes = sent->second;
+            return true;
+        }
+    }
+    fs::path path;
+    return insideRoot(word, path, error) && readInputFile(path, bytes, error);
+}
+
+bool ScenarioContext::outputPath(const std::string& word, fs::path& path, std::string& error) const
+{
+    if (attached())
+        return insideRoot(word, path, error);
+    std::error_code code;
+    path = fs::absolute(word, code);
+    return true;
+}
+
+bool ScenarioContext::insideRoot(const std::string& word, fs::path& path, std::string& error) const
+{
+    std::error_code code;
+    fs::path root = fs::canonical(m_device.root(), code);
+    fs::path named = fs::path(word).is_absolute() ? fs::path(word) : root / word;
+    fs::path resolved = fs::weakly_canonical(named, code);
+    fs::path relative = resolved.lexically_relative(root);
+    if (code || root.empty() || relative.empty() || *relative.begin() == "..") {
+        error = "'" + word + "' is outside the device root " + root.string()
+            + ": a running device's commands name only files inside it (tavrin-sim ctl sends files of yours as bytes)";
+        return false;
+    }
+    path = resolved;
+    return true;
 }
 
 double ScenarioContext::currentTime() const

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,10 @@ struct RunningDevice {
     std::function<bool(std::string& error)> restart;
     // The device's count of commands that act on it, kept across contexts.
     long long& round;
+    // The bytes of the files the commands name, as `tavrin-sim ctl` read
+    // them, keyed by the word that names each; the other files a command
+    // names must lie inside the device's root.
+    const std::map<std::string, std::string>* sentFiles { nullptr };
 };
 
 class ScenarioContext {
@@ -80,8 +85,13 @@ public:
     DeviceConfiguration& configuration() { return m_configuration; }
     SimulatedDevice& device() { return m_device; }
     bool booted() const { return m_booted; }
-    // An input file named by the scenario: relative to the scenario's folder.
-    std::filesystem::path inputPath(const std::string& path) const;
+    // The bytes of a file the command names (DeviceFileIO.h). A script's
+    // files are relative to the scenario's folder; on a running device they
+    // are the bytes sent with the command, or files inside its root.
+    bool readInput(const std::string& word, std::string& bytes, std::string& error) const;
+    // Where a file the command writes goes: a script's wherever it says
+    // (relative to the working folder), a running device's only inside its root.
+    bool outputPath(const std::string& word, std::filesystem::path& path, std::string& error) const;
     std::ostream& out() { return m_out; }
 
     // The device time in seconds since 1970 (before boot: the configured
@@ -116,6 +126,9 @@ public:
 
 private:
     nlohmann::json offlineState() const;
+    // A path of a running device's command, with its links resolved, when it
+    // lies inside the device's root.
+    bool insideRoot(const std::string& word, std::filesystem::path& path, std::string& error) const;
 
     bool attached() const { return !m_ownSpringBoard; }
 
@@ -133,6 +146,7 @@ private:
     SimulatedDevice& m_device;
     SpringBoardProcess& m_springBoard;
     std::function<bool(std::string& error)> m_restart;
+    const std::map<std::string, std::string>* m_sentFiles { nullptr };
     bool m_booted { false };
     // SpringBoard processes started since the device was made.
     int m_springBoardStarts { 0 };

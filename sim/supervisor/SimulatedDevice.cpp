@@ -1,6 +1,7 @@
 #include "sim/supervisor/SimulatedDevice.h"
 
 #include "platform/foundation/PropertyList.h"
+#include "sim/supervisor/DeviceFileIO.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -116,6 +117,7 @@ bool SimulatedDevice::open(const fs::path& root, const std::vector<fs::path>& im
     m_lasting = true;
     // A socket left by a device that ended without cleaning up.
     fs::remove(hostPath(socketPath), code);
+    removeStaleTemporaryFiles(m_root);
     return install(images, restartProgram, error);
 }
 
@@ -194,21 +196,18 @@ bool SimulatedDevice::writeKey(const std::string& systemPath, const std::string&
     return true;
 }
 
-bool SimulatedDevice::installFile(const fs::path& source, const std::string& systemPath, std::string& error)
+bool SimulatedDevice::installFile(const std::string& bytes, const std::string& systemPath, std::string& error, fs::perms mode)
 {
-    std::error_code code;
-    if (!fs::is_regular_file(source, code)) {
-        error = "no such file: " + source.string();
-        return false;
-    }
     fs::path path = hostPath(systemPath);
+    std::error_code code;
     fs::create_directories(path.parent_path(), code);
-    fs::copy_file(source, path, fs::copy_options::overwrite_existing, code);
-    if (code) {
-        error = "cannot install " + source.string() + ": " + code.message();
+    fs::path folder = fs::canonical(path.parent_path(), code);
+    fs::path relative = folder.lexically_relative(fs::canonical(m_root, code));
+    if (code || relative.empty() || *relative.begin() == "..") {
+        error = "cannot write " + systemPath + ": its folder leads out of the device root";
         return false;
     }
-    return true;
+    return writeFileAtomically(folder / path.filename(), bytes, mode, error);
 }
 
 bool SimulatedDevice::takeRestartRequest()

@@ -30,7 +30,8 @@ public:
     // Opens a lasting device at a root of the caller's (made when missing),
     // and installs the images and the restart program over what it holds,
     // so the device runs the product as built while its files (settings
-    // among them) stay. The root is never removed.
+    // among them) stay; what writers cut short left behind is removed. The
+    // root is never removed.
     bool open(const std::filesystem::path& root, const std::vector<std::filesystem::path>& images, const std::filesystem::path& restartProgram,
         std::string& error);
 
@@ -41,8 +42,14 @@ public:
     // Sets (or, with nullopt, removes) one key of a property-list file of the
     // device, creating the file and its folders when needed.
     bool writeKey(const std::string& systemPath, const std::string& key, const std::optional<Value>& value, std::string& error);
-    // Installs a file of the host verbatim at a system path.
-    bool installFile(const std::filesystem::path& source, const std::string& systemPath, std::string& error);
+    // Writes bytes as the file at a system path, replacing what stands there
+    // at once (DeviceFileIO.h); refused when the file's folder leads out of
+    // the root through a link.
+    bool installFile(const std::string& bytes, const std::string& systemPath, std::string& error,
+        std::filesystem::perms mode = defaultFileMode);
+
+    static constexpr std::filesystem::perms defaultFileMode = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write
+        | std::filesystem::perms::group_read | std::filesystem::perms::others_read;
 
     // True once for each restart request made since the last call.
     bool takeRestartRequest();

@@ -101,11 +101,11 @@ bool SpringBoardProcess::start(const std::string& program, std::vector<std::stri
         ::_exit(127);
     }
     ::close(sockets[1]);
+    m_pid = pid;
     if (eventsChannel) {
         ::close(events[1]);
         eventsChannel(events[0]);
     }
-    m_pid = pid;
     m_fd = sockets[0];
     m_buffer.clear();
 

@@ -25,7 +25,8 @@ public:
     // added) and waits for its first answer, given once it has booted. With
     // `eventsChannel`, a second channel is made for what the process sends
     // unasked (--events-fd); the callback gets its end (and closes it) before
-    // the wait, since the process may send on it while it boots.
+    // the wait, since the process may send on it while it boots; pid() is the
+    // new process's by then.
     bool start(const std::string& program, std::vector<std::string> arguments, std::vector<std::string> environment, std::string& error,
         const std::function<void(int fd)>& eventsChannel = {});
     bool isRunning() const { return m_pid > 0; }

@@ -59,7 +59,7 @@ public:
             if (!sim::Script::parse(line, script, error, m_context.booted() ? sim::ScriptStart::Running : sim::ScriptStart::BeforeBoot))
                 return ::testing::AssertionFailure() << line << ": " << error.message;
             // The context keeps a pointer to the command while it runs only.
-            auto status = m_context.run(script.commands().front());
+            auto status = m_lastStatus = m_context.run(script.commands().front());
             if (status != sim::ScenarioStatus::Passed)
                 return ::testing::AssertionFailure() << line << ": " << m_err.str();
         }
@@ -75,11 +75,13 @@ public:
     }
 
     fs::path hostPath(const char* systemPath) { return m_context.device().hostPath(systemPath); }
+    sim::ScenarioStatus lastStatus() const { return m_lastStatus; }
 
 private:
     std::ostringstream m_out;
     std::ostringstream m_err;
     sim::ScenarioContext m_context;
+    sim::ScenarioStatus m_lastStatus { sim::ScenarioStatus::Passed };
 };
 
 enum class Fault { FullDisk, ReadOnly };
@@ -136,6 +138,17 @@ TEST_P(FullDisk, AFailedConfigWriteKeepsThePreviousFileAndTheDeviceRuns)
     // A restart finds the previous choice.
     ASSERT_TRUE(device.run({ "respring", "advance 1" }));
     EXPECT_EQ(device.state()["container"]["primary"], datePill);
+
+    // A settings file installed now fails whole: the old file stays, nothing
+    // is left beside it, and the failure is the device's.
+    fs::path source = folder.parent_path() / "replacement.plist";
+    std::ofstream(source) << "<plist version=\"1.0\"><dict><key>enableLS</key><false/></dict></plist>";
+    std::string line = "settings-file " + source.string();
+    EXPECT_FALSE(device.run({ line.c_str() }));
+    EXPECT_EQ(device.lastStatus(), sim::ScenarioStatus::DeviceFailed);
+    EXPECT_EQ(readFile(folder / fs::path(sim::settingsSystemPath).filename()), settings);
+    for (const auto& entry : fs::directory_iterator(folder))
+        EXPECT_NE(entry.path().filename().string()[0], '.') << "a temporary file was left: " << entry.path();
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FullDisk, ::testing::Values(Fault::FullDisk, Fault::ReadOnly),

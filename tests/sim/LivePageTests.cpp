@@ -1,3 +1,5 @@
+#include "sim/live/Base64.h"
+#include "sim/live/DeviceToken.h"
 #include "sim/live/PageRequests.h"
 #include "sim/live/RecordingSetup.h"
 #include "sim/scenario/Script.h"
@@ -90,4 +92,56 @@ TEST(LivePage, RequestsAreCheckedBeforeTheDeviceSeesThem)
     EXPECT_TRUE(sim::parseUnsignedParameter(std::nullopt, value));
     EXPECT_EQ(value, 0u);
     EXPECT_FALSE(sim::parseUnsignedParameter(std::string("-1"), value));
+}
+
+// The token travels as a bearer or as the page's cookie among others; any
+// other value, a prefix of it or a longer one, is not it.
+TEST(LivePage, OnlyTheDevicesOwnTokenOpensTheChannel)
+{
+    const std::string token(64, 'a');
+    struct Case {
+        std::string authorization;
+        std::string cookies;
+        bool carries;
+    };
+    const Case cases[] = {
+        { "Bearer " + token, "", true },
+        { "", "tavrin_token=" + token, true },
+        { "", "theme=dark; tavrin_token=" + token + "; other=1", true },
+        { "Bearer " + token.substr(1), "", false },
+        { "Bearer " + token + "a", "", false },
+        { "bearer " + token, "", false },
+        { token, "", false },
+        { "", "tavrin_token=" + token.substr(1), false },
+        { "", "not_tavrin_token=" + token, false },
+        { "", "", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sim::carriesToken(c.authorization, c.cookies, token), c.carries) << c.authorization << " | " << c.cookies;
+    EXPECT_FALSE(sim::carriesToken("Bearer ", "tavrin_token=", ""));
+    std::string error;
+    auto first = sim::newDeviceToken(error), second = sim::newDeviceToken(error);
+    ASSERT_TRUE(first && second) << error;
+    EXPECT_EQ(first->size(), 64u);
+    EXPECT_NE(*first, *second);
+}
+
+// ctl's files arrive as base64 under the word that names them; bytes of any
+// value come through, and text that is not base64 is refused.
+TEST(LivePage, CommandsCarryTheBytesOfTheFilesCtlRead)
+{
+    std::string bytes("\0\xff\r\nBEGIN:VCALENDAR", 19);
+    for (std::size_t size = 0; size <= bytes.size(); ++size)
+        EXPECT_EQ(sim::decodeBase64(sim::encodeBase64(bytes.substr(0, size))), bytes.substr(0, size));
+    std::string lines;
+    sim::SentFiles files;
+    json body { { "lines", "store-file cal.ics" }, { "files", { { "cal.ics", sim::encodeBase64(bytes) } } } };
+    EXPECT_FALSE(sim::parseCommandRequest(body.dump(), lines, files));
+    EXPECT_EQ(lines, "store-file cal.ics");
+    EXPECT_EQ(files["cal.ics"], bytes);
+    for (const char* sent : { R"({"cal.ics":"abc"})", R"({"cal.ics":"ab$="})", R"({"cal.ics":3})", R"(["x"])" }) {
+        auto refusal = sim::parseCommandRequest(R"({"lines":"x","files":)" + std::string(sent) + "}", lines, files);
+        ASSERT_TRUE(refusal) << sent;
+        EXPECT_EQ(refusal->status, 400) << sent;
+    }
 }

@@ -1,5 +1,6 @@
 // Starts and drives an interactive device for the tests: a fresh root, the
-// device's own port from the root's note, and helpers for its endpoints.
+// device's own port and token from the root's note, and helpers for its
+// endpoints that carry the token.
 import { spawn, spawnSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync, existsSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -31,16 +32,19 @@ export class Device {
     this.exited = new Promise(resolve => this.process.on("exit", code => resolve(code)));
     const note = join(this.root, ".tavrin-running.json");
     await until("the device to start (" + this.output + ")", () => existsSync(note) && /Open/.test(this.output), 60);
-    this.port = JSON.parse(readFileSync(note, "utf8")).port;
+    ({ port: this.port, token: this.token } = JSON.parse(readFileSync(note, "utf8")));
     this.url = "http://127.0.0.1:" + this.port;
+    // The address `run` prints: the page keeps the token in a cookie.
+    this.pageURL = this.url + "/?token=" + this.token;
+    this.headers = { Authorization: "Bearer " + this.token };
     return this;
   }
-  async get(path) {
-    const response = await fetch(this.url + path);
+  async get(path, headers = {}) {
+    const response = await fetch(this.url + path, { headers: { ...this.headers, ...headers } });
     return { status: response.status, body: await response.json().catch(() => null) };
   }
   async post(path, body, headers = {}) {
-    const response = await fetch(this.url + path, { method: "POST", headers: { "Content-Type": "application/json", ...headers }, body: typeof body === "string" ? body : JSON.stringify(body) });
+    const response = await fetch(this.url + path, { method: "POST", headers: { "Content-Type": "application/json", ...this.headers, ...headers }, body: typeof body === "string" ? body : JSON.stringify(body) });
     return { status: response.status, body: await response.json().catch(() => null) };
   }
   async state() { return (await this.get("/api/state")).body.state; }
@@ -49,8 +53,9 @@ export class Device {
     const started = (await this.log()).filter(entry => /SpringBoard started/.test(entry.message || ""));
     return Number(/process (\d+)/.exec(started[started.length - 1].message)[1]);
   }
-  ctl(...words) {
-    const result = spawnSync(sim, ["ctl", "--root", this.root, ...words], { encoding: "utf8" });
+  ctl(...words) { return this.ctlIn(process.cwd(), ...words); }
+  ctlIn(cwd, ...words) {
+    const result = spawnSync(sim, ["ctl", "--root", this.root, ...words], { encoding: "utf8", cwd });
     return { status: result.status, stdout: result.stdout, stderr: result.stderr };
   }
   async stop() {

@@ -3,8 +3,9 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
+import { request } from "node:http";
 import { join } from "node:path";
-import { readFileSync, writeFileSync, mkdirSync, mkdtempSync, rmSync } from "node:fs";
+import { readFileSync, writeFileSync, mkdirSync, mkdtempSync, rmSync, statSync, symlinkSync, existsSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { Device, sim, until } from "./device.mjs";
 
@@ -79,6 +80,155 @@ test("a second device on the same root is refused, and a folder that is not a de
   rmSync(folder, { recursive: true });
 });
 
+// A request exactly as given: fetch would add or refuse some of these headers.
+function raw(device, method, path, headers, body = "") {
+  return new Promise((resolve, reject) => {
+    const sent = request({ host: "127.0.0.1", port: device.port, method, path, headers: { "Content-Length": Buffer.byteLength(body), ...headers } }, response => {
+      let text = "";
+      response.on("data", chunk => { text += chunk; });
+      response.on("end", () => resolve({ status: response.statusCode, headers: response.headers, text }));
+    });
+    sent.on("error", reject);
+    sent.end(body);
+  });
+}
+
+test("the channel answers the device's owner only, and its commands name only files inside the root", async () => {
+  assert.equal(statSync(device.root).mode & 0o777, 0o700);
+  assert.equal(statSync(join(device.root, ".tavrin-running.json")).mode & 0o777, 0o600);
+  assert.equal(statSync(join(device.root, ".tavrin-lock")).mode & 0o777, 0o600);
+  assert.match(device.output, new RegExp("Open +http://127\\.0\\.0\\.1:" + device.port + "/\\?token=" + device.token));
+
+  const host = "127.0.0.1:" + device.port;
+  const json = { Host: host, "Content-Type": "application/json" };
+  const bearer = { ...json, Authorization: "Bearer " + device.token };
+  const lock = JSON.stringify({ lines: "lock" });
+  const outside = mkdtempSync(join(tmpdir(), "tavrin-outside-"));
+  writeFileSync(join(outside, "settings.plist"), "<plist><dict/></plist>");
+  symlinkSync(join(outside, "settings.plist"), join(device.root, "link.plist"));
+  spawnSync("mkfifo", [join(device.root, "pipe.plist")]);
+  const command = lines => JSON.stringify({ lines });
+  const cases = [
+    ["no token", { ...json }, lock, 401, /answers its owner only/],
+    ["wrong token", { ...json, Authorization: "Bearer " + "0".repeat(64) }, lock, 401, /answers its owner only/],
+    ["wrong cookie", { ...json, Cookie: "tavrin_token=" + "0".repeat(64) }, lock, 401, /answers its owner only/],
+    ["foreign Host", { ...bearer, Host: "evil.example:" + device.port }, lock, 403, /must be addressed to/],
+    ["foreign Origin", { ...bearer, Origin: "http://evil.example" }, lock, 403, /other sites/],
+    ["null Origin", { ...bearer, Origin: "null" }, lock, 403, /other sites/],
+    ["a form", { ...bearer, "Content-Type": "text/plain" }, lock, 415, /must be JSON/],
+    ["a path outside the root", bearer, command("settings-file " + join(outside, "settings.plist")), 400, /outside the device root/],
+    ["a link out of the root", bearer, command("settings-file link.plist"), 400, /outside the device root/],
+    ["a snapshot outside the root", bearer, command("snapshot " + join(outside, "shot.png")), 400, /outside the device root/],
+    ["/dev/zero", bearer, command("store-file /dev/zero"), 400, /outside the device root/],
+    ["a FIFO inside the root", bearer, command("settings-file pipe.plist"), 400, /not a regular file/],
+  ];
+  for (const [what, headers, body, status, message] of cases) {
+    const answer = await raw(device, "POST", "/api/command", headers, body);
+    assert.equal(answer.status, status, what);
+    assert.match(JSON.parse(answer.text).error, message, what);
+  }
+  assert.equal((await raw(device, "GET", "/api/state", { Host: host })).status, 401);
+  assert.equal((await device.state()).springboard.locked, false);
+  assert.ok(!existsSync(join(outside, "shot.png")));
+
+  // ctl reads what it sends itself: an endless file is its own error, and a
+  // line break cannot smuggle in a second command.
+  const zero = device.ctl("settings-file", "/dev/zero");
+  assert.equal(zero.status, 2);
+  assert.match(zero.stderr, /not a regular file/);
+  const smuggled = device.ctl("post", "TavrinX\nlock");
+  assert.equal(smuggled.status, 2);
+  assert.match(smuggled.stderr, /line break/);
+  assert.equal((await device.state()).springboard.locked, false);
+
+  // The page loads without the token and asks for nothing; its address with
+  // the token leaves it in a cookie that scripts and other sites never see.
+  const page = await raw(device, "GET", "/", { Host: host });
+  assert.equal(page.status, 200);
+  const given = await raw(device, "GET", "/?token=" + device.token, { Host: host });
+  assert.equal(given.status, 303);
+  assert.equal(given.headers.location, "/");
+  const cookie = given.headers["set-cookie"][0];
+  assert.match(cookie, /^tavrin_token=[0-9a-f]{64};.*HttpOnly/);
+  assert.match(cookie, /SameSite=Strict/);
+  assert.equal((await raw(device, "GET", "/api/state", { Host: host, Cookie: "other=1; " + cookie.split(";")[0] })).status, 200);
+  assert.equal((await raw(device, "GET", "/?token=wrong", { Host: host })).headers["set-cookie"], undefined);
+  rmSync(join(device.root, "link.plist"));
+  rmSync(join(device.root, "pipe.plist"));
+  rmSync(outside, { recursive: true });
+});
+
+test("ctl reads and writes the caller's files itself, where the device could not", async () => {
+  // The files lie in a folder of ctl's working directory, named relatively:
+  // the device, which runs elsewhere and may only name files inside its
+  // root, could neither find nor create them. (As root, a folder the device
+  // cannot write cannot be made: its user could write anywhere.)
+  const mine = mkdtempSync(join(tmpdir(), "tavrin-caller-"));
+  writeFileSync(join(mine, "Trips.ics"), "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nX-WR-CALNAME:Trips\r\nEND:VCALENDAR\r\n");
+  const stored = device.ctlIn(mine, "store-file", "Trips.ics");
+  assert.equal(stored.status, 0, stored.stderr);
+  assert.ok(JSON.parse(stored.stdout).store.calendars.some(calendar => calendar.title === "Trips"));
+  assert.equal(device.ctlIn(mine, "snapshot", "shot.png").status, 0);
+  assert.equal(readFileSync(join(mine, "shot.png")).subarray(1, 4).toString(), "PNG");
+  assert.equal((await device.post("/api/command", { lines: "snapshot " + join(mine, "page.png") })).status, 400);
+  assert.equal((await device.post("/api/command", { lines: "store-file " + join(mine, "Trips.ics") })).status, 400);
+  assert.equal(device.ctlIn(mine, "record", "start").status, 0);
+  assert.equal(device.ctlIn(mine, "record", "stop", "session.scenario").status, 0);
+  assert.match(readFileSync(join(mine, "session.scenario"), "utf8"), /^# Recorded/);
+  rmSync(join(device.root, "var/mobile/Library/Calendars/Trips.ics"));
+  rmSync(mine, { recursive: true });
+});
+
+test("the state lists only the store's regular calendar files, whatever else the folder holds", async () => {
+  const folder = join(device.root, "var/mobile/Library/Calendars");
+  spawnSync("mkfifo", [join(folder, "pipe.ics")]);
+  symlinkSync("/dev/zero", join(folder, "zero.ics"));
+  mkdirSync(join(folder, "folder.ics"));
+  assert.deepEqual((await device.state()).store.calendars.map(c => c.title), ["Home", "Work"]);
+  for (const name of ["pipe.ics", "zero.ics", "folder.ics"]) rmSync(join(folder, name), { recursive: true });
+});
+
+test("two devices at once: each has its own port, and each ctl --root reaches its own", async () => {
+  const other = await new Device().start();
+  try {
+    assert.notEqual(other.port, device.port);
+    assert.notEqual(other.token, device.token);
+    const taken = spawnSync(sim, ["run", "--root", join(other.root, "third"), "--port", String(device.port)], { encoding: "utf8", timeout: 20000 });
+    assert.equal(taken.status, 1);
+    assert.match(taken.stderr, /the port is in use/);
+    assert.equal(other.ctl("lock").status, 0);
+    for (let i = 0; i < 10; ++i) {
+      assert.equal(JSON.parse(device.ctl("dump").stdout).springboard.locked, false);
+      assert.equal(JSON.parse(other.ctl("dump").stdout).springboard.locked, true);
+      assert.equal((await device.get("/api/device")).body.root, device.root);
+    }
+    // Each device's token is its own.
+    assert.equal((await device.get("/api/state", other.headers)).status, 401);
+  } finally {
+    await other.stop();
+    other.remove();
+  }
+});
+
+test("a long advance keeps the page answered, and SIGTERM ends the device within seconds", async () => {
+  const other = await new Device().start();
+  try {
+    // The lock runs first, in the same request: a state that shows it was
+    // answered while that request's advance was under way.
+    let answered = false;
+    const advance = other.post("/api/command", { lines: "lock\nadvance 600" }).catch(() => null).finally(() => { answered = true; });
+    await until("the state to show the lock", async () => (await other.state()).springboard.locked === true);
+    assert.equal(answered, false);
+    other.process.kill("SIGTERM");
+    await until("the device to end", () => other.process.exitCode !== null, 15);
+    const result = await advance;
+    assert.ok(!result || result.status !== 200);
+  } finally {
+    await other.stop();
+    other.remove();
+  }
+});
+
 test("bad options are refused before anything starts", () => {
   for (const [args, message] of [
     [["--os", "fourteen"], /os must be a version/],
@@ -110,7 +260,7 @@ test("malformed requests get clear errors", async () => {
     assert.match(answer.body.error, message);
   }
   // A form of another site cannot drive the device: no JSON, or another origin.
-  const form = await fetch(device.url + "/api/command", { method: "POST", headers: { "Content-Type": "text/plain" }, body: '{"lines":"lock"}' });
+  const form = await fetch(device.url + "/api/command", { method: "POST", headers: { ...device.headers, "Content-Type": "text/plain" }, body: '{"lines":"lock"}' });
   assert.equal(form.status, 415);
   assert.equal((await device.post("/api/command", { lines: "lock" }, { Origin: "http://evil.example" })).status, 403);
   assert.equal((await device.get("/api/frame?have=x")).status, 400);
@@ -154,7 +304,12 @@ test("SpringBoard is restarted when it crashes and when the restart program asks
 test("settings survive a restart of the whole device on the same root", async () => {
   assert.equal(device.ctl("config", "activePill", '"com.hollowmere.Tavrin.TimePill"').status, 0);
   await device.stop();
+  // What writers cut short left behind goes at the next start; the files stay.
+  const preferences = join(device.root, "var/jb/vmo/Library/Preferences");
+  const leftovers = ["com.hollowmere.tavrin.config.plist.writing", ".com.hollowmere.tavrin.config.plist.Ab3xYz"];
+  for (const name of leftovers) writeFileSync(join(preferences, name), "half");
   device = await new Device(device.root).start();
+  for (const name of leftovers) assert.ok(!existsSync(join(preferences, name)), name);
   assert.match(device.output, /Device root: +.*tavrin-live-/);
   assert.doesNotMatch(device.output, /\(new\)/);
   const state = await device.state();

@@ -32,7 +32,7 @@ before(async () => {
     acceptDownloads: true,
   });
   page = browser.pages()[0] || await browser.newPage();
-  await page.goto(device.url + "/");
+  await page.goto(device.pageURL);
   await page.waitForFunction(() => window.tavrinFrames && window.tavrinFrames() > 0, null, { timeout: 30000 });
 });
 after(async () => {

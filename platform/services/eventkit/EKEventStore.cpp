@@ -10,6 +10,8 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DeviceRoot.h"
 
+#include <climits>
+#include <cstdlib>
 #include <sys/stat.h>
 
 using Self = EKEventStore;
@@ -189,7 +191,16 @@ bool EKEventStore::saveReminder(EKReminder* reminder, std::string* error)
     if (!hostFolder || fileName.find('/') != std::string::npos)
         return fail("The reminder's list is outside the store.");
     auto& folder = eventkit::CalendarFolder::shared();
-    std::string path = *hostFolder + "/" + fileName;
+    // A list that is a link is written where the link leads, so that the
+    // link stays; one leading out of the device is not written at all.
+    auto checked = platform::devicePath(std::string(eventkit::storeFolderPath) + "/" + fileName);
+    if (!checked)
+        return fail("The reminder's list leads out of the device.");
+    std::string path = *checked;
+    if (char* target = ::realpath(checked->c_str(), nullptr)) {
+        path = target;
+        std::free(target);
+    }
     auto read = eventkit::CalendarFolder::readFile(path);
     if (!read)
         return fail("The reminder's list no longer exists.");

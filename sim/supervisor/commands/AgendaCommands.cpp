@@ -6,6 +6,7 @@
 #include "sim/supervisor/ScenarioContext.h"
 
 #include "sim/scenario/LocalTime.h"
+#include "sim/supervisor/DeviceFileIO.h"
 
 #include <algorithm>
 #include <cmath>
@@ -149,12 +150,18 @@ LocalDateTime readTime(const std::string& text)
 class StoreFile {
 public:
     StoreFile(ScenarioContext& device, const std::string& name)
-        : m_path(device.device().hostPath(std::string(storeFolder) + "/" + name + ".ics"))
+        : m_device(device)
+        , m_systemPath(std::string(storeFolder) + "/" + name + ".ics")
+        , m_path(device.device().hostPath(m_systemPath))
         , m_name(name)
     {
     }
 
-    bool exists() const { return fs::exists(m_path); }
+    bool exists() const
+    {
+        std::error_code code;
+        return fs::exists(fs::symlink_status(m_path, code));
+    }
 
     // A new, empty calendar file (an existing one keeps its components).
     bool create(bool writable, const std::string& color, std::string& error)
@@ -174,10 +181,9 @@ public:
             return false;
         std::error_code code;
         bool writable = (fs::status(m_path, code).permissions() & fs::perms::owner_write) != fs::perms::none;
-        std::ifstream in(m_path, std::ios::binary);
-        std::stringstream buffer;
-        buffer << in.rdbuf();
-        std::string text = buffer.str();
+        std::string text;
+        if (!readInputFile(m_path, text, error))
+            return false;
         auto end = text.rfind("END:VCALENDAR");
         if (end == std::string::npos) {
             error = "'" + m_path.filename().string() + "' is not a calendar file";
@@ -191,10 +197,9 @@ private:
     // The components of the existing file, between its header and its end.
     bool read(std::string& components, std::string& error)
     {
-        std::ifstream in(m_path, std::ios::binary);
-        std::stringstream buffer;
-        buffer << in.rdbuf();
-        std::string text = buffer.str();
+        std::string text;
+        if (!readInputFile(m_path, text, error))
+            return false;
         auto begin = text.find("BEGIN:V", text.find("BEGIN:VCALENDAR") + 1);
         auto end = text.rfind("END:VCALENDAR");
         if (end == std::string::npos) {
@@ -205,31 +210,15 @@ private:
         return true;
     }
 
+    // The new file replaces the old whole, a link included: nothing is
+    // written through a link, wherever it leads.
     bool write(const std::string& text, bool writable, std::string& error)
     {
-        std::error_code code;
-        fs::create_directories(m_path.parent_path(), code);
-        if (fs::exists(m_path))
-            fs::permissions(m_path, writableMode, code);
-        fs::path temporary = m_path;
-        temporary += ".new";
-        {
-            std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-            out << text;
-            if (!out.good()) {
-                error = "cannot write '" + temporary.string() + "'";
-                return false;
-            }
-        }
-        fs::permissions(temporary, writable ? writableMode : readOnlyMode, code);
-        fs::rename(temporary, m_path, code);
-        if (code) {
-            error = "cannot write '" + m_path.string() + "': " + code.message();
-            return false;
-        }
-        return true;
+        return m_device.device().installFile(text, m_systemPath, error, writable ? writableMode : readOnlyMode);
     }
 
+    ScenarioContext& m_device;
+    std::string m_systemPath;
     fs::path m_path;
     std::string m_name;
 };
@@ -378,20 +367,21 @@ const CommandRegistration storeFileCommand { {
         return true;
     },
     [](ScenarioContext& device, const json& arguments) {
-        fs::path source = device.inputPath(arguments["path"].get<std::string>());
-        if (!fs::is_regular_file(source))
-            return device.scriptError("no file '" + source.string() + "'");
-        const std::string target = std::string(storeFolder) + "/" + source.filename().string();
-        std::string error;
-        std::error_code code;
-        fs::path host = device.device().hostPath(target);
-        if (fs::exists(host))
-            fs::permissions(host, writableMode, code);
-        if (!device.device().installFile(source, target, error))
+        const std::string word = arguments["path"].get<std::string>();
+        std::string bytes, error;
+        if (!device.readInput(word, bytes, error))
+            return device.scriptError(error);
+        const std::string name = fs::path(word).filename().string();
+        if (name.empty() || name == "." || name == "..")
+            return device.scriptError("'" + word + "' names no file");
+        // The file takes its place whole, with its mode, replacing whatever
+        // stood there (a link included, which is never written through).
+        const std::string target = std::string(storeFolder) + "/" + name;
+        if (!device.device().installFile(bytes, target, error, arguments["options"].value("writable", true) ? writableMode : readOnlyMode))
             return device.deviceFailure(error);
-        fs::permissions(host, arguments["options"].value("writable", true) ? writableMode : readOnlyMode, code);
         return device.passed();
-    } } };
+    },
+    false, "path" } };
 
 }
 

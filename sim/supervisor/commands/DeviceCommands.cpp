@@ -65,11 +65,15 @@ ScenarioStatus writeKey(ScenarioContext& device, const char* path, const json& a
     return device.passed();
 }
 
+// A file that cannot be read is the scenario's error; one that cannot be
+// written, the device's.
 ScenarioStatus installFile(ScenarioContext& device, const char* path, const json& arguments)
 {
-    std::string error;
-    if (!device.device().installFile(device.inputPath(arguments["path"].get<std::string>()), path, error))
+    std::string bytes, error;
+    if (!device.readInput(arguments["path"].get<std::string>(), bytes, error))
         return device.scriptError(error);
+    if (!device.device().installFile(bytes, path, error))
+        return device.deviceFailure(error);
     return device.passed();
 }
 
@@ -121,7 +125,7 @@ const CommandRegistration settingCommand { {
 
 const CommandRegistration settingsFileCommand { {
     "settings-file", "PATH", Phase::Any, nonEmptyPath,
-    [](ScenarioContext& device, const json& arguments) { return installFile(device, settingsSystemPath, arguments); } } };
+    [](ScenarioContext& device, const json& arguments) { return installFile(device, settingsSystemPath, arguments); }, false, "path" } };
 
 const CommandRegistration configCommand { {
     "config", "KEY VALUE", Phase::Any, settingValue,
@@ -129,7 +133,7 @@ const CommandRegistration configCommand { {
 
 const CommandRegistration configFileCommand { {
     "config-file", "PATH", Phase::Any, nonEmptyPath,
-    [](ScenarioContext& device, const json& arguments) { return installFile(device, configSystemPath, arguments); } } };
+    [](ScenarioContext& device, const json& arguments) { return installFile(device, configSystemPath, arguments); }, false, "path" } };
 
 const CommandRegistration bootCommand { {
     "boot", "", Phase::Any,

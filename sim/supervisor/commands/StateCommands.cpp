@@ -108,7 +108,10 @@ const CommandRegistration snapshotCommand { {
     [](CommandLine& line) { return line.nonEmpty("file", "file name"); },
     [](ScenarioContext& device, const json& arguments) {
         std::error_code code;
-        fs::path file = fs::absolute(arguments["file"].get<std::string>(), code);
+        fs::path file;
+        std::string message;
+        if (!device.outputPath(arguments["file"].get<std::string>(), file, message))
+            return device.scriptError("cannot write the snapshot: " + message);
         // Only a regular file (or none yet) is written: opening a FIFO or a
         // device would block SpringBoard or write where no picture belongs.
         if (auto status = fs::status(file, code); fs::exists(status) && !fs::is_regular_file(status))

@@ -66,11 +66,14 @@ const CommandRegistration weatherAbsentCommand { {
 const CommandRegistration weatherFileCommand { {
     "weather-file", "PATH", Phase::Any, nullptr,
     [](ScenarioContext& device, const json& arguments) {
-        std::string error;
-        if (!device.device().installFile(device.inputPath(arguments["path"].get<std::string>()), platform::weather::sourcePath, error))
+        std::string bytes, error;
+        if (!device.readInput(arguments["path"].get<std::string>(), bytes, error))
             return device.scriptError(error);
+        if (!device.device().installFile(bytes, platform::weather::sourcePath, error))
+            return device.deviceFailure(error);
         return device.passed();
-    } } };
+    },
+    false, "path" } };
 
 const CommandRegistration weatherWidgetCommand { {
     "weather-widget", "on|off", Phase::Running,

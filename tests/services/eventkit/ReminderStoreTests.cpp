@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -173,6 +174,37 @@ TEST_F(ReminderStore, RefusedSavesLeaveTheFileAsItWas)
     // No temporary file is left behind.
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(storePath("x")).parent_path()))
         EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+}
+
+
+// A list that is a link is saved where the link leads, inside the device, and
+// the link stays; one that leads out of the device is never written.
+TEST_F(ReminderStore, SavesGoThroughLinksInsideTheDeviceOnly)
+{
+    namespace fs = std::filesystem;
+    std::string list = calendarFile("BEGIN:VTODO\nUID:1\nSUMMARY:Linked\nEND:VTODO\n");
+    writeStoreFile("target.list", list);
+    fs::create_symlink("target.list", storePath("inside.ics"));
+    std::string pattern = (fs::temp_directory_path() / "tavrin-outside-XXXXXX").string();
+    ASSERT_TRUE(::mkdtemp(pattern.data()));
+    fs::path outside = fs::path(pattern) / "outside.ics";
+    { std::ofstream(outside, std::ios::binary) << list; }
+    fs::create_symlink(outside, storePath("outside.ics"));
+
+    auto made = store();
+    auto all = made->allReminders();
+    ASSERT_EQ(all.size(), 2u);
+    for (auto& reminder : all)
+        reminder->setCompleted(true);
+    std::string error;
+    EXPECT_TRUE(made->saveReminder(all[0].get(), &error)) << error;
+    EXPECT_TRUE(fs::is_symlink(storePath("inside.ics")));
+    EXPECT_NE(readStoreFile("target.list"), list);
+    EXPECT_FALSE(made->saveReminder(all[1].get(), &error));
+    EXPECT_TRUE(fs::is_symlink(storePath("outside.ics")));
+    std::ifstream in(outside, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), list);
+    fs::remove_all(pattern);
 }
 
 
