@@ -167,11 +167,23 @@ int64_t scanRule(const std::string& ruleText, const TimeValue& start, int64_t fr
         icalrecurrencetype piece = rule;
         if (icaltime_is_null_time(rule.until) || pieceEnd <= wallSeconds(wallOf(rule.until)))
             piece.until = icalTime(wallFromSeconds(pieceEnd), false);
-        icalrecur_iterator* iterator = icalrecur_iterator_new(piece, icalTime(start.wall, start.isDate));
+        // A rule finer than a day steps from its start by its interval, and
+        // libical's set_start does not keep to those steps (it keeps the
+        // start's hour on a new day): its iterator starts instead at the
+        // step a whole one before the piece, which a rule finer than a day
+        // cannot tell from its own start.
+        int64_t origin = startSeconds;
+        bool shifted = finerThanDay && !start.isDate;
+        if (shifted && position > startSeconds) {
+            int64_t period = step * std::max<int64_t>(1, rule.interval);
+            int64_t steps = (position - startSeconds) / period - 1;
+            if (steps > 0)
+                origin += steps * period;
+        }
+        icalrecur_iterator* iterator = icalrecur_iterator_new(piece, icalTime(wallFromSeconds(origin), start.isDate));
         if (!iterator)
             return to;
-        // libical keeps the rule's interval counted from the start.
-        if (position > startSeconds)
+        if (!shifted && position > startSeconds)
             icalrecur_iterator_set_start(iterator, icalTime(wallFromSeconds(position), start.isDate));
         bool stopped = false;
         while (true) {
