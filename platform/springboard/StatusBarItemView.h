@@ -9,6 +9,7 @@
 
 #include <string>
 
+class UIImageView;
 class UILabel;
 
 class UIStatusBarItemView : public UIView {
@@ -41,6 +42,7 @@ private:
     Kind m_kind { Kind::Time };
     rt::Ref<UILabel> m_label;
     rt::Ref<UIView> m_bolt;
+    rt::Ref<UIImageView> m_glyph;
     std::vector<rt::Ref<UIView>> m_filled;
     std::vector<rt::Ref<UIView>> m_outlined;
 };
