@@ -307,6 +307,22 @@ void Painter::paintAroundErasers(const Node& node, const cairo_matrix_t& m, cons
         paintContent(node, m, alpha);
         return;
     }
+    // A backdrop samples what lies beneath it as far as its blur reaches: one
+    // that reaches into the erasers' pixels goes with them into the second
+    // pass, whole, so that each pass samples only pixels it paints itself.
+    std::vector<Box> backdrops;
+    collectBackdropBoxes(node, m, backdrops);
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (Box& backdrop : backdrops) {
+            if (backdrop.isEmpty() || intersect(backdrop, reach).isEmpty())
+                continue;
+            reach = unite(reach, backdrop);
+            backdrop = {};
+            grew = true;
+        }
+    }
+    reach = intersect(reach, intersect(contentBox(node, parent), clipBox()));
     // Whole pixels: each pixel is painted by one of the two passes alone.
     const Layer& layer = m_layers.back();
     const double x0 = std::floor(reach.x0) - layer.x, y0 = std::floor(reach.y0) - layer.y;
@@ -329,6 +345,24 @@ void Painter::paintAroundErasers(const Node& node, const cairo_matrix_t& m, cons
         return;
     paintContent(node, m, 1);
     popLayer(CAIRO_OPERATOR_OVER, alpha);
+}
+
+// The device pixels that each backdrop in the node reads: its box and as far
+// around as its blur reaches.
+void Painter::collectBackdropBoxes(const Node& node, const cairo_matrix_t& m, std::vector<Box>& boxes) const
+{
+    for (const auto& child : node.children) {
+        cairo_matrix_t childMatrix;
+        if (!isDrawable(child) || !deviceMatrix(child, m, childMatrix))
+            continue;
+        if (child.kind == Node::Kind::Backdrop && hasArea(child)) {
+            double radius = std::isfinite(child.blurRadius) ? std::clamp(child.blurRadius, 0.0, maxBlurRadius) : 0.0;
+            double margin = std::ceil(3 * radius / 2 * m_scale) + 1;
+            Box box = deviceBox(child.bounds, childMatrix);
+            boxes.push_back({ box.x0 - margin, box.y0 - margin, box.x1 + margin, box.y1 + margin });
+        }
+        collectBackdropBoxes(child, childMatrix, boxes);
+    }
 }
 
 // The device pixels that the erasers painting into the node's own group may reach.

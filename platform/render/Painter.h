@@ -49,6 +49,7 @@ private:
     void paintNode(const Node&, const cairo_matrix_t& parent, bool isolate);
     void paintAroundErasers(const Node&, const cairo_matrix_t&, const cairo_matrix_t& parent, double alpha);
     void collectEraserBoxes(const Node&, const cairo_matrix_t&, Box& reach) const;
+    void collectBackdropBoxes(const Node&, const cairo_matrix_t&, std::vector<Box>& boxes) const;
     void paintContent(const Node&, const cairo_matrix_t&, double alpha);
     void paintBackground(const Node&, const cairo_matrix_t&, double alpha, cairo_operator_t);
     void paintBackdrop(const Node&, const cairo_matrix_t&, double alpha);

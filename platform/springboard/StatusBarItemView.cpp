@@ -7,8 +7,14 @@
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIDevice.h"
 #include "platform/uikit/UIFont.h"
+#include "platform/uikit/UIImage.h"
+#include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UIScreen.h"
+#include "platform/render/Image.h"
+
+#include <cmath>
+#include <vector>
 
 #include <algorithm>
 #include <cmath>
@@ -31,6 +37,9 @@ constexpr double timeLeft = 16;
 constexpr double rightMargin = 26;
 constexpr double compactRightMargin = 8;
 constexpr double itemGap = 6;
+// On tall phones the items sit in the bands beside the sensor housing, which
+// ends above the bar's middle: their middle is this much higher.
+constexpr double tallPhoneRaise = 2.667;
 
 // The carrier's name, left of the signal bars.
 constexpr double carrierFontSize = 12;
@@ -48,6 +57,47 @@ constexpr double tallPhoneHeight = 44;
 constexpr double phoneHeight = 20;
 constexpr double padHeight = 24;
 constexpr double tallScreenHeight = 812;
+
+// The wifi glyph as a device draws it: a quarter-circle fan opening upwards
+// from a point at the bottom, cut into a wedge and two bands, as a template
+// image (its alpha), so that it takes the item's colour.
+constexpr double wifiPixelsPerPoint = 4;
+constexpr double wifiBands[][2] = { { 0, 3.4 }, { 5.0, 7.2 }, { 8.6, 10.8 } };
+constexpr double wifiHalfAngle = 0.25 * 3.14159265358979323846;
+
+rt::Ref<UIImage> wifiGlyph()
+{
+    static rt::Ref<UIImage> s_glyph = [] {
+        int width = static_cast<int>(wifiSize.width * wifiPixelsPerPoint);
+        int height = static_cast<int>(wifiSize.height * wifiPixelsPerPoint);
+        double apexX = wifiSize.width / 2;
+        double apexY = wifiSize.height - 0.2;
+        constexpr int samples = 4;
+        std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                int covered = 0;
+                for (int sy = 0; sy < samples; ++sy) {
+                    for (int sx = 0; sx < samples; ++sx) {
+                        double dx = (x + (sx + 0.5) / samples) / wifiPixelsPerPoint - apexX;
+                        double dy = apexY - (y + (sy + 0.5) / samples) / wifiPixelsPerPoint;
+                        double radius = std::hypot(dx, dy);
+                        if (dy <= 0 || std::atan2(std::fabs(dx), dy) > wifiHalfAngle)
+                            continue;
+                        for (const auto& band : wifiBands)
+                            covered += radius >= band[0] && radius <= band[1];
+                    }
+                }
+                uint8_t* pixel = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+                pixel[0] = pixel[1] = pixel[2] = 255;
+                pixel[3] = static_cast<uint8_t>(covered * 255 / (samples * samples));
+            }
+        }
+        auto image = UIImage::imageWithRenderImage(render::imageFromRGBA(width, height, rgba.data()), wifiPixelsPerPoint);
+        return image ? image->imageWithRenderingMode(UIImageRenderingModeAlwaysTemplate) : image;
+    }();
+    return s_glyph;
+}
 
 rt::Ref<UIView> addPart(UIView* parent, CGRect frame, double radius)
 {
@@ -122,11 +172,11 @@ void UIStatusBarItemView::build()
         }
         break;
     case Kind::Wifi:
-        // Three widening bands, narrowest at the bottom.
-        for (int i = 0; i < 3; ++i) {
-            double width = 4 + i * 6;
-            m_filled.push_back(addPart(this, CGRect { { (wifiSize.width - width) / 2, wifiSize.height - 3 - i * 4.0 }, { width, 3 } }, 1.5));
-        }
+        m_glyph = create<UIImageView>();
+        m_glyph->setFrame(CGRect { { 0, 0 }, wifiSize });
+        m_glyph->setUserInteractionEnabled(false);
+        m_glyph->setImage(wifiGlyph().get());
+        addSubview(m_glyph.get());
         break;
     case Kind::Battery: {
         auto body = addPart(this, CGRect { { 0, 0 }, { 24, 12 } }, 3.5);
@@ -147,6 +197,8 @@ void UIStatusBarItemView::setItemColor(UIColor* color)
     m_color = rt::Ref<UIColor>(color);
     if (m_label)
         m_label->setTextColor(color);
+    if (m_glyph)
+        m_glyph->setTintColor(color);
     for (const auto& part : m_filled)
         part->setBackgroundColor(color);
     for (const auto& part : m_outlined) {
@@ -280,7 +332,7 @@ CGRect statusBarItemFrame(UIStatusBarItemView::Kind kind, CGRect bounds)
 {
     using Kind = UIStatusBarItemView::Kind;
     double height = bounds.size.height;
-    double middle = height > 30 ? height / 2 + 3 : height / 2;
+    double middle = height > 30 ? height / 2 - tallPhoneRaise : height / 2;
     double right = bounds.size.width - (height > 30 ? rightMargin : compactRightMargin);
     double x = timeLeft;
     CGSize size = timeSize;

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+class UIImageView;
 class UILabel;
 
 class UIStatusBarItemView : public UIView {
@@ -59,6 +60,7 @@ private:
     rt::Ref<UIColor> m_color;
     rt::Ref<UILabel> m_label;
     rt::Ref<UIView> m_bolt;
+    rt::Ref<UIImageView> m_glyph;
     std::vector<rt::Ref<UIView>> m_filled;
     std::vector<rt::Ref<UIView>> m_outlined;
 };

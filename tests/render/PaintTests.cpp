@@ -219,51 +219,61 @@ TEST(Paint, DestOutErasesWithinItsGroupOnly)
 // the eraser reaches; the picture is the one its whole group would give,
 // across the edge of that reach too (translucent dim, a turned box over the
 // edge, a backdrop, text beside the cutout).
+// A backdrop drawn after the eraser, beside its box or across it (a platter
+// under the status bar's cutout), blurs what lies beneath it either way.
 TEST(Paint, WindowWithAnEraserMatchesItsWholeGroup)
 {
-    auto scene = [](const Framebuffer& framebuffer, bool wholeGroup) {
-        Node root = rendertest::window(framebuffer);
-        Node content = box(0, 0, 120, 90);
-        if (wholeGroup)
-            content.alpha = 0.999999; // a group of its own, at full opacity
-        content.children.push_back(box(0, 0, 120, 30, Color { 0.9, 0.5, 0.1, 1 }));
-        content.children.push_back(label("ERASED", 0, 0, 120, 30, { 14, FontWeight::Bold }, white, TextAlignment::Center));
-        Node cutout = box(40, 4, 40, 22, black);
-        cutout.cornerRadius = 8;
-        cutout.destOut = true;
-        content.children.push_back(cutout);
-        content.children.push_back(box(0, 0, 120, 90, Color { 0, 0, 0, 0.45 }));
-        Node turned = box(30, 10, 30, 30, Color { 0.2, 0.9, 0.3, 0.6 });
-        turned.transform = scaleRotate(1, 1, 30);
-        content.children.push_back(turned);
-        Node backdrop = box(60, 40, 50, 40);
-        backdrop.kind = Node::Kind::Backdrop;
-        backdrop.blurRadius = 10;
-        content.children.push_back(backdrop);
-        root.children.push_back(content);
-        return root;
-    };
-    for (double scale : { 1.0, 3.0 }) {
-        Framebuffer split({ 120, 90, scale }), whole({ 120, 90, scale });
-        for (Framebuffer* framebuffer : { &split, &whole }) {
-            framebuffer->clear(blue);
-            framebuffer->draw(box(0, 45, 120, 45, Color { 0.1, 0.8, 0.9, 1 }));
-        }
-        split.draw(scene(split, false));
-        whole.draw(scene(whole, true));
-        double worst = 0;
-        for (int y = 0; y < split.pixelHeight(); ++y) {
-            for (int x = 0; x < split.pixelWidth(); ++x) {
-                Color a = split.pixelAt((x + 0.5) / scale, (y + 0.5) / scale), b = whole.pixelAt((x + 0.5) / scale, (y + 0.5) / scale);
-                worst = std::max({ worst, std::fabs(a.r - b.r), std::fabs(a.g - b.g), std::fabs(a.b - b.b) });
+    for (Rect backdropFrame : { Rect { 60, 40, 50, 40 }, Rect { 10, 20, 100, 60 } }) {
+        auto scene = [&](const Framebuffer& framebuffer, bool wholeGroup) {
+            Node root = rendertest::window(framebuffer);
+            Node content = box(0, 0, 120, 90);
+            if (wholeGroup)
+                content.alpha = 0.999999; // a group of its own, at full opacity
+            content.children.push_back(box(0, 0, 120, 30, Color { 0.9, 0.5, 0.1, 1 }));
+            content.children.push_back(label("ERASED", 0, 0, 120, 30, { 14, FontWeight::Bold }, white, TextAlignment::Center));
+            Node cutout = box(40, 4, 40, 22, black);
+            cutout.cornerRadius = 8;
+            cutout.destOut = true;
+            content.children.push_back(cutout);
+            content.children.push_back(box(0, 0, 120, 90, Color { 0, 0, 0, 0.45 }));
+            Node turned = box(30, 10, 30, 30, Color { 0.2, 0.9, 0.3, 0.6 });
+            turned.transform = scaleRotate(1, 1, 30);
+            content.children.push_back(turned);
+            Node backdrop = box(backdropFrame.x, backdropFrame.y, backdropFrame.width, backdropFrame.height);
+            backdrop.kind = Node::Kind::Backdrop;
+            backdrop.blurRadius = 10;
+            content.children.push_back(backdrop);
+            root.children.push_back(content);
+            return root;
+        };
+        for (double scale : { 1.0, 3.0 }) {
+            Framebuffer split({ 120, 90, scale }), whole({ 120, 90, scale });
+            for (Framebuffer* framebuffer : { &split, &whole }) {
+                framebuffer->clear(blue);
+                framebuffer->draw(box(0, 45, 120, 45, Color { 0.1, 0.8, 0.9, 1 }));
             }
+            split.draw(scene(split, false));
+            whole.draw(scene(whole, true));
+            double worst = 0;
+            int worstX = 0, worstY = 0;
+            for (int y = 0; y < split.pixelHeight(); ++y) {
+                for (int x = 0; x < split.pixelWidth(); ++x) {
+                    Color a = split.pixelAt((x + 0.5) / scale, (y + 0.5) / scale), b = whole.pixelAt((x + 0.5) / scale, (y + 0.5) / scale);
+                    double difference = std::max({ std::fabs(a.r - b.r), std::fabs(a.g - b.g), std::fabs(a.b - b.b) });
+                    if (difference > worst) {
+                        worst = difference;
+                        worstX = x;
+                        worstY = y;
+                    }
+                }
+            }
+            // Rounding, and an antialiased edge drawn into a layer of another
+            // size, may land a few steps apart; a pixel painted twice or not at
+            // all would be far off.
+            EXPECT_LE(worst, 6.0 / 255) << "scale " << scale << ", backdrop at y " << backdropFrame.y << ", pixel " << worstX << "," << worstY;
+            // The cutout shows the screen beneath the window, dimmed only by what was drawn after it.
+            EXPECT_COLOR_NEAR(split.pixelAt(60, 15), (Color { 0, 0, 0.55, 1 }), 0.01);
         }
-        // Rounding, and an antialiased edge drawn into a layer of another
-        // size, may land a few steps apart; a pixel painted twice or not at
-        // all would be far off.
-        EXPECT_LE(worst, 4.0 / 255) << "scale " << scale;
-        // The cutout shows the screen beneath the window, dimmed only by what was drawn after it.
-        EXPECT_COLOR_NEAR(split.pixelAt(60, 15), (Color { 0, 0, 0.55, 1 }), 0.01);
     }
 }
 

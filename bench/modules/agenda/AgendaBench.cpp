@@ -18,6 +18,7 @@
 #include "platform/services/eventkit/EKEvent.h"
 #include "platform/services/eventkit/EKReminder.h"
 #include "platform/services/eventkit/EKPredicate.h"
+#include "platform/services/eventkit/Recurrence.h"
 #include "platform/uikit/UIView.h"
 
 #include <benchmark/benchmark.h>
@@ -179,6 +180,30 @@ void BM_DatePillUpdate(benchmark::State& state)
     }
 }
 BENCHMARK(BM_DatePillUpdate)->Unit(benchmark::kMicrosecond);
+
+// A file of 300 series whose rules never yield (every second of the 30th of
+// February) and one that yields every second of leap days, expanded over the
+// span a query expands: the bound on each rule's search is what keeps this
+// from taking minutes.
+void BM_ExpandNeverYieldingSeries(benchmark::State& state)
+{
+    std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Bench//EN\r\n";
+    for (int i = 0; i < 300; ++i)
+        text += "BEGIN:VEVENT\r\nUID:never-" + std::to_string(i) + "\r\nDTSTART:20240101T000000Z\r\nRRULE:FREQ=SECONDLY;BYMONTH=2;BYMONTHDAY=30\r\nSUMMARY:Never\r\nEND:VEVENT\r\n";
+    text += "BEGIN:VEVENT\r\nUID:leap\r\nDTSTART:20230101T000000Z\r\nRRULE:FREQ=SECONDLY;BYMONTH=2;BYMONTHDAY=29\r\nSUMMARY:Leap\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    auto file = eventkit::CalendarFile::parse("never.ics", text, {});
+    // 2024-02-20 00:00 UTC, and the five weeks a query expands.
+    const double from = 1708387200.0, to = from + 35 * 86400.0;
+    std::vector<eventkit::Occurrence> found;
+    for (auto _ : state) {
+        found.clear();
+        for (const auto& series : file->events())
+            eventkit::expandSeries(*file, series, from, to, "Europe/Berlin", found);
+        benchmark::DoNotOptimize(found.size());
+    }
+    state.counters["occurrences"] = static_cast<double>(found.size());
+}
+BENCHMARK(BM_ExpandNeverYieldingSeries)->Unit(benchmark::kMillisecond);
 
 void BM_DatePlatterLayout(benchmark::State& state)
 {

@@ -1,5 +1,7 @@
 #include "CalendarFile.h"
 
+#include "CalendarText.h"
+
 #include <libical/ical.h>
 
 #include <algorithm>
@@ -306,7 +308,7 @@ std::unique_ptr<CalendarFile> CalendarFile::parse(const std::string& fileName, c
 
     // Errors in the data are the data's; never let libical stop the process.
     icalerror_set_errors_are_fatal(0);
-    icalcomponent* root = icalparser_parse_string(bytes.c_str());
+    icalcomponent* root = icalparser_parse_string(parsableText(bytes).c_str());
     std::vector<icalcomponent*> calendars = calendarsOf(root);
 
     std::map<std::string, uint32_t> defined;

@@ -216,10 +216,10 @@ std::vector<FolderOccurrence*> CalendarFolder::occurrences(double from, double t
             const CalendarFile& file = *m_files[index];
             for (const auto& series : file.events()) {
                 found.clear();
-                // A series cut short by the bounds on expansion shortens
-                // the span the cache answers for.
-                double complete = expandSeries(file, series, cache.from, cache.to, zone, found);
-                cache.to = std::max(std::min(cache.to, complete), to);
+                // A series cut short by the bounds on expansion keeps what
+                // it found for the whole span: expanding it again at the next
+                // query would cost as much and find no more.
+                (void)expandSeries(file, series, cache.from, cache.to, zone, found);
                 for (const auto& occurrence : found) {
                     cache.occurrences.push_back({ occurrence, index, nullptr });
                     cache.longest = std::max(cache.longest, occurrence.end - occurrence.start);

@@ -1,6 +1,6 @@
 #include "Recurrence.h"
 
-#include <libical/ical.h>
+#include "RuleScan.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,13 +9,18 @@ namespace eventkit {
 
 namespace {
 
-// Bounds on one expansion: steps of a rule's iterator (libical takes some
-// tens of microseconds for each), and occurrences kept.
-constexpr int maximumSteps = 20000;
+// Bounds on one expansion of a series: steps of libical's search (see
+// RuleScan.h; libical takes a few microseconds for each), and occurrences kept
+// of each rule.
+constexpr int64_t maximumSteps = 4000;
 constexpr size_t maximumOccurrences = 50000;
 // How far before the span (less the longest occurrence) a rule's iterator is
 // started, so that it never starts late.
 constexpr double startMargin = 60.0;
+// The years a calendar can write (1 to 9999), as instants: spans reaching
+// beyond are walked only within them.
+constexpr double firstInstant = -62135596800.0;
+constexpr double lastInstant = 253402300800.0;
 
 // The length of an occurrence of the component: DTEND, else DURATION, else a
 // day for an all-day event and nothing for a timed one.
@@ -47,72 +52,31 @@ struct Candidate {
     double instant;
 };
 
-icaltimetype icalTime(const TimeValue& value)
-{
-    icaltimetype time = icaltime_null_time();
-    time.year = value.wall.year;
-    time.month = value.wall.month;
-    time.day = value.wall.day;
-    time.is_date = value.isDate;
-    if (!value.isDate) {
-        time.hour = value.wall.hour;
-        time.minute = value.wall.minute;
-        time.second = value.wall.second;
-    }
-    return time;
-}
-
 // Answers the instant up to which the rule was expanded completely: `to`,
 // or less when a bound cut the expansion short.
 double expandRule(const CalendarFile& file, const EventSeries& series, const std::string& ruleText, double from, double to, double longest,
-    const std::string& deviceZone, std::vector<Candidate>& out)
+    const std::string& deviceZone, ScanBudget& budget, std::vector<Candidate>& out)
 {
-    icalrecurrencetype rule = icalrecurrencetype_from_string(ruleText.c_str());
-    if (rule.freq == ICAL_NO_RECURRENCE)
-        return to;
     const TimeValue& start = series.master.start;
-    icalrecur_iterator* iterator = icalrecur_iterator_new(rule, icalTime(start));
-    if (!iterator)
-        return to;
-    // A rule without a count can start near the span instead of at DTSTART.
-    double masterInstant = file.instant(start, deviceZone);
-    double skipTo = from - longest - startMargin;
-    // libical keeps the rule's interval counted from DTSTART.
-    if (rule.count == 0 && masterInstant < skipTo) {
-        TimeValue jump = start;
-        jump.wall = file.wallTime(skipTo, start.zone, deviceZone);
-        icalrecur_iterator_set_start(iterator, icalTime(jump));
-    }
-    double complete = from;
+    auto wallAt = [&](double instant) {
+        instant = std::isnan(instant) ? firstInstant : std::clamp(instant, firstInstant, lastInstant);
+        return wallSeconds(file.wallTime(instant, start.zone, deviceZone));
+    };
     size_t kept = 0;
-    for (int step = 0;; ++step) {
-        if (step == maximumSteps || kept == maximumOccurrences) {
-            icalrecur_iterator_free(iterator);
-            return complete;
-        }
-        icaltimetype next = icalrecur_iterator_next(iterator);
-        if (icaltime_is_null_time(next))
-            break;
+    double reached = from;
+    int64_t complete = scanRule(ruleText, start, wallAt(from - longest - startMargin), wallAt(to), budget, [&](const WallTime& wall) {
         TimeValue value = start;
-        value.wall.year = next.year;
-        value.wall.month = next.month;
-        value.wall.day = next.day;
-        if (!start.isDate) {
-            value.wall.hour = next.hour;
-            value.wall.minute = next.minute;
-            value.wall.second = next.second;
-        }
+        value.wall = wall;
         double instant = file.instant(value, deviceZone);
-        if (instant >= to)
-            break;
-        complete = std::max(complete, instant);
-        if (instant + longest < from)
-            continue;
+        reached = std::max(reached, std::min(instant, to));
+        if (instant >= to || instant + longest < from)
+            return true;
         out.push_back({ value, instant });
-        ++kept;
-    }
-    icalrecur_iterator_free(iterator);
-    return to;
+        return ++kept < maximumOccurrences;
+    });
+    if (complete >= wallAt(to))
+        return to;
+    return reached;
 }
 
 }
@@ -150,8 +114,9 @@ double expandSeries(const CalendarFile& file, const EventSeries& series, double 
     if (masterStart < searchTo && masterStart + longest >= searchFrom)
         candidates.push_back({ master.start, masterStart });
     double complete = to;
+    ScanBudget budget(maximumSteps);
     for (const auto& rule : series.rules)
-        complete = std::min(complete, expandRule(file, series, rule, searchFrom, searchTo, longest, deviceZone, candidates));
+        complete = std::min(complete, expandRule(file, series, rule, searchFrom, searchTo, longest, deviceZone, budget, candidates));
     for (const auto& rdate : series.rdates) {
         TimeValue value = rdate;
         double instant = file.instant(value, deviceZone);

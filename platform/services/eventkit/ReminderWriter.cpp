@@ -5,6 +5,7 @@
 
 #include "platform/foundation/WriteFault.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -59,20 +60,73 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b)
     return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
 
-bool isBegin(std::string_view line, std::string_view component)
+std::string upperCase(std::string_view text)
 {
-    return equalsIgnoringCase(nameOf(line), "BEGIN") && line.size() > 6 && equalsIgnoringCase(line.substr(6), component);
+    std::string result(text);
+    for (char& c : result)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return result;
 }
 
-bool isEnd(std::string_view line, std::string_view component)
+// A to-do's BEGIN line and the END line that closes it, as logical lines.
+struct TodoExtent {
+    size_t begin { 0 };
+    size_t end { 0 };
+};
+
+// The to-dos a reader lists, in its order, found as libical nests the lines:
+// a BEGIN opens a component inside the open one and any END closes the open
+// one, whatever it names (an END with nothing open is passed over). Listed
+// are the to-dos right inside a calendar that is a top component of the
+// file, once that calendar is closed; a top component left open at the end
+// of the file is read as nothing.
+std::vector<TodoExtent> listedTodos(const std::vector<LogicalLine>& lines)
 {
-    return equalsIgnoringCase(nameOf(line), "END") && line.size() > 4 && equalsIgnoringCase(line.substr(4), component);
+    struct Open {
+        std::string name;
+        size_t line;
+    };
+    std::vector<Open> open;
+    std::vector<TodoExtent> listed;
+    std::vector<TodoExtent> inOpenCalendar;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::string_view line = lines[i].firstLine;
+        std::string_view name = nameOf(line);
+        if (equalsIgnoringCase(name, "BEGIN")) {
+            open.push_back({ upperCase(line.substr(std::min(line.size(), name.size() + 1))), i });
+            continue;
+        }
+        if (!equalsIgnoringCase(name, "END") || open.empty())
+            continue;
+        Open closed = std::move(open.back());
+        open.pop_back();
+        if (closed.name == "VTODO" && open.size() == 1 && open[0].name == "VCALENDAR")
+            inOpenCalendar.push_back({ closed.line, i });
+        if (open.empty()) {
+            listed.insert(listed.end(), inOpenCalendar.begin(), inOpenCalendar.end());
+            inOpenCalendar.clear();
+        }
+    }
+    return listed;
 }
 
-std::string_view valueOf(std::string_view line)
+// The to-do at the location among those a reader lists: the one at its place
+// when that one bears its UID, else the only one that does.
+std::optional<size_t> locateTodo(const std::vector<TodoItem>& todos, const ReminderLocation& location)
 {
-    size_t colon = line.find(':');
-    return colon == std::string_view::npos ? std::string_view() : line.substr(colon + 1);
+    if (location.ordinal < todos.size() && (location.uid.empty() || todos[location.ordinal].uid == location.uid))
+        return location.ordinal;
+    if (location.uid.empty())
+        return std::nullopt;
+    std::optional<size_t> found;
+    for (size_t i = 0; i < todos.size(); ++i) {
+        if (todos[i].uid != location.uid)
+            continue;
+        if (found)
+            return std::nullopt;
+        found = i;
+    }
+    return found;
 }
 
 }
@@ -88,44 +142,20 @@ std::string utcStamp(double instant)
 std::optional<std::string> rewriteCompletion(const std::string& bytes, const ReminderLocation& location, bool completed, double now)
 {
     std::vector<LogicalLine> lines = logicalLines(bytes);
-
-    // Find the to-do: [first, last] are its BEGIN and END lines.
-    std::optional<size_t> first;
-    std::optional<size_t> last;
-    unsigned ordinal = 0;
-    for (size_t i = 0; i < lines.size() && !last; ++i) {
-        if (!isBegin(lines[i].firstLine, "VTODO"))
-            continue;
-        size_t depth = 0;
-        std::optional<size_t> end;
-        std::string_view uid;
-        for (size_t k = i + 1; k < lines.size(); ++k) {
-            std::string_view line = lines[k].firstLine;
-            if (isEnd(line, "VTODO") && depth == 0) {
-                end = k;
-                break;
-            }
-            if (equalsIgnoringCase(nameOf(line), "BEGIN"))
-                ++depth;
-            else if (equalsIgnoringCase(nameOf(line), "END") && depth > 0)
-                --depth;
-            else if (depth == 0 && equalsIgnoringCase(nameOf(line), "UID") && uid.empty())
-                uid = valueOf(line);
-        }
-        bool matches = location.uid.empty() ? ordinal == location.ordinal : uid == location.uid;
-        ++ordinal;
-        if (!matches)
-            continue;
-        if (!end)
-            return std::nullopt;
-        first = i;
-        last = end;
-    }
-    if (!first || !last)
+    std::vector<TodoExtent> extents = listedTodos(lines);
+    // The writer must see the to-dos the reader sees, one for one; a file
+    // whose lines it cannot attribute as the reader does is not rewritten.
+    auto read = CalendarFile::parse("", bytes, {});
+    if (extents.size() != read->todos().size())
         return std::nullopt;
+    std::optional<size_t> index = locateTodo(read->todos(), location);
+    if (!index)
+        return std::nullopt;
+    size_t first = extents[*index].begin;
+    size_t last = extents[*index].end;
 
     // Line ends as the to-do's own END line has them.
-    const LogicalLine& endLine = lines[*last];
+    const LogicalLine& endLine = lines[last];
     std::string lineEnd = (endLine.end >= 2 && bytes[endLine.end - 2] == '\r' && bytes[endLine.end - 1] == '\n') ? "\r\n" : "\n";
 
     std::string stamp = utcStamp(now);
@@ -142,10 +172,9 @@ std::optional<std::string> rewriteCompletion(const std::string& bytes, const Rem
 
     std::string result;
     result.reserve(bytes.size() + 96);
-    result.append(bytes, 0, lines[*first].end);
+    result.append(bytes, 0, lines[first].end);
     // Lines the to-do lacks go where its own properties end: before its first
-    // nested component (an alarm), or before a stray END, else before its END.
-    // A reader takes them as the to-do's wherever the rest of it leads.
+    // nested component (an alarm), else before its END.
     bool added = false;
     auto addMissing = [&] {
         if (added)
@@ -160,7 +189,7 @@ std::optional<std::string> rewriteCompletion(const std::string& bytes, const Rem
         }
     };
     size_t depth = 0;
-    for (size_t k = *first + 1; k < *last; ++k) {
+    for (size_t k = first + 1; k < last; ++k) {
         const LogicalLine& line = lines[k];
         std::string_view name = nameOf(line.firstLine);
         bool begin = equalsIgnoringCase(name, "BEGIN");
@@ -201,17 +230,16 @@ bool readsAsRewritten(const std::string& before, const std::string& after, const
     auto now = CalendarFile::parse("", after, {});
     if (!old || !now || old->todos().size() != now->todos().size())
         return false;
-    bool found = false;
+    std::optional<size_t> target = locateTodo(old->todos(), location);
+    if (!target)
+        return false;
     for (std::size_t i = 0; i < now->todos().size(); ++i) {
         const auto& was = old->todos()[i];
         const auto& is = now->todos()[i];
-        // The writer changes the first to-do that matches.
-        bool target = !found && (location.uid.empty() ? is.ordinal == location.ordinal : is.uid == location.uid);
-        if (is.uid != was.uid || is.title != was.title || is.completed != (target ? completed : was.completed))
+        if (is.uid != was.uid || is.title != was.title || is.completed != (i == *target ? completed : was.completed))
             return false;
-        found = found || target;
     }
-    return found;
+    return true;
 }
 
 bool replaceFileAtomically(const std::string& hostPath, const std::string& bytes)

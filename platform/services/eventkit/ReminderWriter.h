@@ -15,20 +15,23 @@ namespace eventkit {
 
 struct ReminderLocation {
     std::string uid;
-    // Position among the file's to-dos; used when the to-do has no UID.
+    // Position among the file's to-dos as a reader lists them. A to-do with
+    // a UID is looked for there first, then wherever the file holds the only
+    // to-do with that UID.
     unsigned ordinal { 0 };
 };
 
 // The bytes of the file with the to-do marked completed (at the instant) or
-// not; nullopt when the to-do is not found or its end is missing.
+// not. The to-do's extent is found as libical nests the lines (any END closes
+// the component that is open), so the lines changed are the ones a reader
+// takes as the to-do's. nullopt when the to-do is not found, when several
+// bear its UID and none at its place, or when the writer cannot match its
+// lines to the to-dos a reader lists.
 std::optional<std::string> rewriteCompletion(const std::string& bytes, const ReminderLocation&, bool completed, double now);
 
 // Whether `after` reads, to a reader of iCalendar, as `before` with the
-// to-do at the location marked as given and every other to-do as it was.
-// The writer works on lines; a file nested so that a reader sees its
-// components otherwise (a to-do inside another, a BEGIN without its END)
-// could be rewritten with the change where no reader finds it: such a
-// rewrite is not to be written.
+// to-do at the location marked as given and every other to-do as it was. A
+// rewrite that does not is not to be written.
 bool readsAsRewritten(const std::string& before, const std::string& after, const ReminderLocation&, bool completed);
 
 // Replaces the file by the bytes, keeping its permissions. False, with the

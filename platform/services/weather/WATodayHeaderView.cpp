@@ -96,6 +96,10 @@ void WATodayHeaderView::layoutSubviews()
     place(m_location.effectView.get(), CGRectMake(margin, 14, textWidth, 20));
     place(m_description.effectView.get(), CGRectMake(margin, 36, textWidth, 18));
     place(m_conditionImageView.get(), CGRectMake(width - margin - temperatureWidth - imageSide, 16, imageSide, imageSide));
+    // The condition's glyph is drawn as the text beside it: dark over the
+    // system's light material, white where its labels are made white.
+    if (auto color = m_location.label->textColor())
+        m_conditionImageView->setTintColor(color.get());
     place(m_temperature.effectView.get(), CGRectMake(width - margin - temperatureWidth, 8, temperatureWidth, 50));
     if (m_alert.effectView)
         place(m_alert.effectView.get(), CGRectMake(margin, 60, std::max(0.0, width - 2 * margin), 18));

@@ -52,6 +52,76 @@ TEST_F(BadInput, RulesWithoutEndNeverHoldTheStore)
     EXPECT_EQ(std::count(found.begin(), found.end(), "Never"), 0);
 }
 
+// libical searches a rule finer than a day one step at a time until it finds
+// an occurrence: on the 30th of February that search never ended. Such rules
+// show nothing, one that matches only on leap days shows only what lies in
+// the window, and the calendars beside them are read as ever.
+TEST_F(BadInput, RulesThatNeverOrSeldomYieldAreBoundedAndCached)
+{
+    installDataFile("PayDay.ics");
+    writeStoreFile("never.ics", calendarFile(
+        "BEGIN:VEVENT\nUID:1\nDTSTART:20240101T000000Z\nRRULE:FREQ=SECONDLY;BYMONTH=2;BYMONTHDAY=30\nSUMMARY:Never\nEND:VEVENT\n"
+        "BEGIN:VEVENT\nUID:2\nDTSTART:20240101T000000Z\nRRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=30\nSUMMARY:Never\nEND:VEVENT\n"
+        "BEGIN:VEVENT\nUID:3\nDTSTART:19700101T000000Z\nRRULE:FREQ=HOURLY;COUNT=5;BYMONTH=2;BYMONTHDAY=30\nSUMMARY:Never\nEND:VEVENT\n"
+        "BEGIN:VEVENT\nUID:4\nDTSTART:19700101T000000Z\nRRULE:FREQ=DAILY;COUNT=5;BYMONTH=2;BYMONTHDAY=30\nSUMMARY:Never\nEND:VEVENT\n"
+        "BEGIN:VEVENT\nUID:5\nDTSTART:20230101T000000\nRRULE:FREQ=SECONDLY;BYMONTH=2;BYMONTHDAY=29\nSUMMARY:Leap second\nEND:VEVENT\n"));
+    // Many of them in one file, as a probe wrote it.
+    std::string many;
+    for (int i = 0; i < 300; ++i)
+        many += "BEGIN:VEVENT\nUID:m" + std::to_string(i) + "\nDTSTART:20240101T000000Z\nRRULE:FREQ=SECONDLY;BYMONTH=2;BYMONTHDAY=30\nSUMMARY:Never\nEND:VEVENT\n";
+    writeStoreFile("many.ics", calendarFile(many));
+
+    for (const char* day : { "2024-03-05", "2024-02-26", "2025-02-27" }) {
+        std::string from = std::string(day) + " 00:00";
+        auto found = titles(events(local(from.c_str()), local(from.c_str()) + 3 * 86400));
+        EXPECT_EQ(std::count(found.begin(), found.end(), "Never"), 0) << day;
+        EXPECT_EQ(std::count(found.begin(), found.end(), "Leap second"), 0) << day;
+    }
+
+    // 2024 has a 29th of February, and a payday on it: every second of the
+    // window is one.
+    auto window = events(local("2024-02-29 09:00"), local("2024-02-29 09:01"));
+    auto found = titles(window);
+    EXPECT_EQ(std::count(found.begin(), found.end(), "Leap second"), 60);
+    EXPECT_EQ(std::count(found.begin(), found.end(), "PAY DAY"), 1);
+    for (const auto& event : window)
+        EXPECT_TRUE(event->startDate() < local("2024-02-29 09:01") && event->endDate() >= local("2024-02-29 09:00")) << event->title();
+
+    // A series cut short by the bounds is kept like any other: the next
+    // query a little later answers from the same expansion.
+    auto payday = std::find_if(window.begin(), window.end(), [](const auto& event) { return event->title() == "PAY DAY"; });
+    ASSERT_NE(payday, window.end());
+    auto later = events(local("2024-02-29 09:00") + 30, local("2024-02-29 09:01") + 30);
+    auto again = std::find_if(later.begin(), later.end(), [](const auto& event) { return event->title() == "PAY DAY"; });
+    ASSERT_NE(again, later.end());
+    EXPECT_EQ(again->get(), payday->get());
+}
+
+// A NUL byte ended libical's reading of the file; a line of megabytes held it
+// for seconds. The first reads as U+FFFD, the second is cut, and the events
+// around both stay.
+TEST_F(BadInput, NulBytesAndOverlongLinesLoseOnlyTheirOwnText)
+{
+    std::string nul = calendarFile(std::string("BEGIN:VEVENT\nUID:1\nDTSTART:20240305T100000\nSUMMARY:Before\nEND:VEVENT\n"
+                                               "BEGIN:VEVENT\nUID:2\nDTSTART:20240305T110000\nSUMMARY:A")
+        + '\0' + "B\nEND:VEVENT\n");
+    writeStoreFile("nul.ics", nul);
+    std::string longTitle(4 * 1024 * 1024, 'x');
+    writeStoreFile("long.ics", calendarFile("BEGIN:VEVENT\nUID:3\nDTSTART:20240305T120000\nSUMMARY:" + longTitle + "\nEND:VEVENT\n"
+                                            "BEGIN:VEVENT\nUID:4\nDTSTART:20240305T130000\nSUMMARY:After\nEND:VEVENT\n"));
+
+    std::map<std::string, std::string> byStart;
+    for (const auto& event : events(local("2024-03-05 00:00"), local("2024-03-06 00:00")))
+        byStart[std::to_string(static_cast<long>(event->startDate() - local("2024-03-05 00:00")) / 3600)] = event->title();
+    EXPECT_EQ(byStart["10"], "Before");
+    EXPECT_EQ(byStart["11"], "A\xEF\xBF\xBD" "B");
+    EXPECT_EQ(byStart["13"], "After");
+    ASSERT_EQ(byStart.count("12"), 1u);
+    EXPECT_FALSE(byStart["12"].empty());
+    EXPECT_LE(byStart["12"].size(), 64u * 1024);
+    EXPECT_EQ(byStart["12"].find_first_not_of('x'), std::string::npos);
+}
+
 TEST_F(BadInput, ZoneRulesThatChangeTooOftenAreLeftOut)
 {
     // A zone whose standard time would begin every minute since 1970: libical

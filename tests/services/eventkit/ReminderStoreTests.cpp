@@ -208,35 +208,79 @@ TEST_F(ReminderStore, SavesGoThroughLinksInsideTheDeviceOnly)
 }
 
 
-// Without UIDs a to-do is known by its place among the file's to-dos. A
-// to-do nested in another is no reminder of its own, so a line-by-line count
-// and a reader of iCalendar disagree about the places after it: the save
-// that would change the nested one instead is refused, and the file stays.
-TEST_F(ReminderStore, ASaveThatWouldChangeAnotherToDoIsRefused)
+// The writer finds a to-do's lines as libical nests them: any END closes the
+// component that is open, and only to-dos right inside a calendar are
+// reminders. On files whose BEGIN and END lines do not pair (one from the
+// fuzzer: a to-do's BEGIN without its END, closed by another component's
+// END), every save either lands, the reminder reading as saved and every
+// other as it was, or is refused with the file left byte for byte.
+TEST_F(ReminderStore, SavesOnUnpairedComponentsLandWhereAReaderLooksOrAreRefused)
 {
-    std::string list = calendarFile(
-        "BEGIN:VTODO\nSUMMARY:Outer\nDUE:20240306T100000\nBEGIN:VTODO\nSUMMARY:Nested\nEND:VTODO\nEND:VTODO\n"
-        "BEGIN:VTODO\nSUMMARY:After\nDUE:20240306T100000\nEND:VTODO\n");
-    writeStoreFile("nested.ics", list);
-    auto made = store();
-    auto all = made->allReminders();
-    ASSERT_EQ(reminderTitles(all), (std::vector<std::string> { "Outer", "After" }));
-
-    std::string error;
-    all[1]->setCompleted(true);
-    EXPECT_FALSE(made->saveReminder(all[1].get(), &error));
-    EXPECT_FALSE(error.empty());
-    EXPECT_EQ(readStoreFile("nested.ics"), list);
-
-    // The first to-do's place is the same for both, and it saves.
-    all[0]->setCompleted(true);
-    ASSERT_TRUE(made->saveReminder(all[0].get(), nullptr));
-    auto reread = store()->allReminders();
-    ASSERT_EQ(reread.size(), 2u);
-    EXPECT_TRUE(reread[0]->isCompleted());
-    EXPECT_FALSE(reread[1]->isCompleted());
+    struct Case {
+        const char* name;
+        std::string body;
+        // The reminders a reader lists, and whether each save lands.
+        std::vector<std::string> titles;
+        std::vector<bool> lands;
+    };
+    const Case cases[] = {
+        { "nested, without UIDs",
+            "BEGIN:VTODO\nSUMMARY:Outer\nBEGIN:VTODO\nSUMMARY:Nested\nEND:VTODO\nEND:VTODO\n"
+            "BEGIN:VTODO\nSUMMARY:After\nEND:VTODO\n",
+            { "Outer", "After" }, { true, true } },
+        { "BEGIN without END, closed by an alarm's END",
+            "BEGIN:VTODO\nUID:a\nSUMMARY:Open\nEND:VALARM\nSTATUS:NEEDS-ACTION\n"
+            "BEGIN:VTODO\nUID:b\nSUMMARY:Next\nEND:VTODO\n",
+            { "Open", "Next" }, { true, true } },
+        { "BEGIN without END, the next to-do inside it",
+            "BEGIN:VTODO\nUID:a\nSUMMARY:Open\nBEGIN:VTODO\nUID:b\nSUMMARY:Inner\nEND:VTODO\nEND:VEVENT\n"
+            "BEGIN:VTODO\nUID:c\nSUMMARY:Last\nEND:VTODO\n",
+            { "Open", "Last" }, { true, true } },
+        { "one UID on two to-dos",
+            "BEGIN:VTODO\nUID:same\nSUMMARY:First\nEND:VTODO\nBEGIN:VTODO\nUID:same\nSUMMARY:Second\nEND:VTODO\n",
+            { "First", "Second" }, { true, true } },
+        { "the calendar closed early",
+            "BEGIN:VTODO\nUID:a\nSUMMARY:Kept\nEND:VTODO\nEND:VTODO\nBEGIN:VTODO\nUID:b\nSUMMARY:Outside\nEND:VTODO\n",
+            { "Kept" }, { true } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string list = calendarFile(c.body);
+        for (size_t target = 0; target < c.titles.size(); ++target) {
+            writeStoreFile("odd.ics", list);
+            auto made = store();
+            auto all = made->allReminders();
+            ASSERT_EQ(reminderTitles(all), c.titles);
+            all[target]->setCompleted(true);
+            bool saved = made->saveReminder(all[target].get(), nullptr);
+            EXPECT_EQ(saved, c.lands[target]) << c.titles[target];
+            auto reread = store()->allReminders();
+            ASSERT_EQ(reminderTitles(reread), c.titles);
+            if (!saved) {
+                EXPECT_EQ(readStoreFile("odd.ics"), list);
+            }
+            for (size_t i = 0; i < reread.size(); ++i)
+                EXPECT_EQ(reread[i]->isCompleted(), saved && i == target) << c.titles[target] << " saved, " << c.titles[i] << " read\n" << readStoreFile("odd.ics");
+        }
+    }
 }
 
+// A file the writer cannot match line for line to what a reader lists is
+// not written: here a calendar inside a top component of another kind, whose
+// to-dos a reader lists and the writer does not look for.
+TEST_F(ReminderStore, ASaveTheWriterCannotPlaceIsRefused)
+{
+    std::string list = "BEGIN:VWRAPPER\nBEGIN:VCALENDAR\nBEGIN:VTODO\nUID:1\nSUMMARY:Wrapped\nEND:VTODO\nEND:VCALENDAR\nEND:VWRAPPER\n";
+    writeStoreFile("wrapped.ics", list);
+    auto made = store();
+    auto all = made->allReminders();
+    ASSERT_EQ(reminderTitles(all), (std::vector<std::string> { "Wrapped" }));
+    std::string error;
+    all[0]->setCompleted(true);
+    EXPECT_FALSE(made->saveReminder(all[0].get(), &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(readStoreFile("wrapped.ics"), list);
+}
 
 // A save that cannot write its file (a full disk), or whose process dies
 // between writing the new file and putting it in place, leaves the list as
