@@ -151,6 +151,14 @@ bool ScenarioContext::outputPath(const std::string& word, fs::path& path, std::s
     return true;
 }
 
+bool ScenarioContext::besideScenario(const std::string& word, fs::path& path, std::string& error) const
+{
+    if (attached())
+        return insideRoot(word, path, error);
+    path = fs::path(word).is_absolute() ? fs::path(word) : m_folder / word;
+    return true;
+}
+
 bool ScenarioContext::insideRoot(const std::string& word, fs::path& path, std::string& error) const
 {
     std::error_code code;

@@ -92,6 +92,10 @@ public:
     // Where a file the command writes goes: a script's wherever it says
     // (relative to the working folder), a running device's only inside its root.
     bool outputPath(const std::string& word, std::filesystem::path& path, std::string& error) const;
+    // A file kept beside the scenario, read and written (a reference picture
+    // and what a failed comparison leaves): a script's relative to the
+    // scenario's folder, a running device's only inside its root.
+    bool besideScenario(const std::string& word, std::filesystem::path& path, std::string& error) const;
     std::ostream& out() { return m_out; }
 
     // The device time in seconds since 1970 (before boot: the configured

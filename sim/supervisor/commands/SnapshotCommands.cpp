@@ -113,7 +113,12 @@ fs::path besideScenario(ScenarioContext& device, const fs::path& reference, cons
     std::string name = reference.filename().string();
     if (reference.extension() == ".png")
         name = reference.stem().string();
-    return device.inputPath(name + suffix);
+    fs::path path;
+    std::string ignored;
+    // The reference itself passed the same check, and these lie in the
+    // scenario's folder (or the device root) whatever folder it names.
+    device.besideScenario(name + suffix, path, ignored);
+    return path;
 }
 
 std::string number(double value)
@@ -124,7 +129,10 @@ std::string number(double value)
 ScenarioStatus expectSnapshot(ScenarioContext& device, const json& arguments)
 {
     const std::string file = arguments["file"].get<std::string>();
-    fs::path reference = device.inputPath(file);
+    fs::path reference;
+    std::string refused;
+    if (!device.besideScenario(file, reference, refused))
+        return device.scriptError(refused);
     std::error_code code;
     auto status = fs::status(reference, code);
     // Only regular files are read or written: a FIFO would block, a device
