@@ -4,6 +4,7 @@
 #include "sim/live/DeviceRootLock.h"
 #include "sim/live/DeviceToken.h"
 #include "sim/live/LiveDevice.h"
+#include "sim/live/Recording.h"
 #include "sim/live/WebServer.h"
 #include "sim/scenario/Script.h"
 #include "sim/supervisor/DeviceFileIO.h"
@@ -246,10 +247,17 @@ int runControl(const std::vector<std::string>& arguments)
         if (!answer(result, body))
             return int(ScenarioStatus::ScriptError);
         if (stop) {
-            std::ofstream out(words[2], std::ios::trunc);
-            out << body.value("scenario", "");
-            if (!out.flush()) {
-                std::cerr << "tavrin-sim ctl: cannot write " << words[2] << "; the recording was:\n" << body.value("scenario", "");
+            // The scenario and the files it names beside it, written here
+            // with the caller's own rights.
+            Recording recording;
+            std::string error;
+            if (!recordingFromJson(body, recording, error)) {
+                std::cerr << "tavrin-sim ctl: the device sent a recording that cannot be written: " << error << "\n";
+                return int(ScenarioStatus::ScriptError);
+            }
+            if (!writeRecording(recording, words[2], error)) {
+                std::cerr << "tavrin-sim ctl: cannot write " << words[2] << " (" << error << "); the recording was:\n"
+                          << recording.scenario;
                 return int(ScenarioStatus::ScriptError);
             }
         }

@@ -68,6 +68,10 @@ public:
     bool startRecording(std::string& error);
     // The recording, with the files it names (to be written beside it).
     bool stopRecording(Recording& recording, std::string& error);
+    // The folder the recording's files lie in, beside its scenario
+    // ("recording-2024-03-05T09-05-00"); the scenario saved from the page
+    // takes the same name.
+    const std::string& recordingFolderName() const { return m_recordingFolder; }
     // The scenario alone.
     bool stopRecording(std::string& scenario, std::string& error);
     bool isRecording() const { return m_recorder.isRecording(); }

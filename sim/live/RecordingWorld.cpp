@@ -221,7 +221,11 @@ std::string snapshotExpectation(const std::string& png, const std::string& folde
         return {};
     std::string name = folder + "/final-screen.png";
     files.push_back({ name, png });
-    return "expect-snapshot " + scenarioWord(name);
+    // The live screen is caught between two frames of the real clock, so an
+    // animation in flight (a pill's bounce, a fade) may stand a frame apart
+    // from the replay's exact moment: a small share of the screen may differ.
+    // The state's expectations before it hold what the pill says exactly.
+    return "expect-snapshot " + scenarioWord(name) + " max-diff=1";
 }
 
 }

@@ -3,6 +3,7 @@
 #include "sim/live/DeviceToken.h"
 #include "sim/live/LiveDevice.h"
 #include "sim/live/PageRequests.h"
+#include "sim/live/Recording.h"
 #include "sim/scenario/Numbers.h"
 
 #include <httplib.h>
@@ -244,9 +245,21 @@ void WebServer::route()
                 return fail(res, 409, error);
             return reply(res, 200, { { "ok", true }, { "recording", true } });
         }
-        if (!m_device.stopRecording(scenario, error))
+        Recording recording;
+        if (!m_device.stopRecording(recording, error))
             return fail(res, 409, error);
-        reply(res, 200, { { "ok", true }, { "recording", false }, { "scenario", scenario } });
+        // The page cannot write a folder through a download, so the device
+        // keeps the recording in its own root, where the page's files live;
+        // ctl writes what it receives beside the file it was given.
+        std::filesystem::path saved = m_device.root() / "Recordings" / (m_device.recordingFolderName() + ".scenario");
+        json answer = recordingJson(recording);
+        answer["ok"] = true;
+        answer["recording"] = false;
+        if (writeRecording(recording, saved, error))
+            answer["saved"] = saved.string();
+        else
+            answer["saveError"] = error;
+        reply(res, 200, answer);
     });
 
     server.set_error_handler([](const httplib::Request&, httplib::Response& res) {

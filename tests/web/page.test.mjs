@@ -168,11 +168,10 @@ test("a recorded session replays with script to the same state", async () => {
   await page.mouse.click(point.x, point.y);
   await page.click("button[data-command=home]");
   await until("the home command", async () => /✓ home/.test(await page.locator("#message").textContent()));
-  const downloading = page.waitForEvent("download");
   await page.click("#record");
-  const download = await downloading;
-  const file = join(device.root, "recording.scenario");
-  await download.saveAs(file);
+  await until("the saved recording", async () => /recording saved as/.test(await page.locator("#message").textContent()));
+  const file = (await page.locator("#message").textContent()).match(/recording saved as (\S+)/)[1];
+  assert.ok(file.startsWith(device.root), file);
   const replay = spawnSync(sim, ["script", file], { encoding: "utf8", timeout: 60000 });
   assert.equal(replay.status, 0, replay.stderr + replay.stdout);
 });
