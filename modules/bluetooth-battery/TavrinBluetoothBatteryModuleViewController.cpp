@@ -113,8 +113,7 @@ void TavrinBluetoothBatteryModuleViewController::resignNotification()
 
 void TavrinBluetoothBatteryModuleViewController::setDarkModeEnabled(bool enabled)
 {
-    rt::sendSuper(this, classObject(), TavrinContentModule::sel_setDarkModeEnabled, enabled);
-    UIColor* colour = enabled ? UIColor::whiteColor() : UIColor::blackColor();
+    UIColor* colour = tavrin::applyPillDarkMode(this, enabled);
     m_percentLabel->setTextColor(colour);
     m_imageView->setTintColor(colour);
 }
@@ -147,15 +146,6 @@ void TavrinBluetoothBatteryModuleViewController::layOut()
 bool TavrinBluetoothBatteryModuleViewController::userSelectable()
 {
     return false;
-}
-
-void TavrinBluetoothBatteryModuleViewController::didBecomeActive() { }
-
-void TavrinBluetoothBatteryModuleViewController::didResignActive() { }
-
-bool TavrinBluetoothBatteryModuleViewController::canShowWhileLocked()
-{
-    return true;
 }
 
 // The bundle's principal class: hands the host this one pill view controller.

@@ -109,8 +109,7 @@ std::string TavrinConditionsModuleViewController::stringForConditonCode(int32_t 
 
 void TavrinConditionsModuleViewController::setDarkModeEnabled(bool enabled)
 {
-    rt::sendSuper(this, classObject(), TavrinContentModule::sel_setDarkModeEnabled, enabled);
-    m_conditionsLabel->setTextColor(enabled ? UIColor::whiteColor() : UIColor::blackColor());
+    m_conditionsLabel->setTextColor(tavrin::applyPillDarkMode(this, enabled));
 }
 
 void TavrinConditionsModuleViewController::viewWillLayoutSubviews()
@@ -120,15 +119,6 @@ void TavrinConditionsModuleViewController::viewWillLayoutSubviews()
     rt::send(label, UIView::sel_sizeToFit);
     double height = label->frame().size.height;
     rt::send(label, UIView::sel_setFrame, CGRectMake(sideMargin, frame.size.height / 2 - height / 2, frame.size.width - 2 * sideMargin, height));
-}
-
-void TavrinConditionsModuleViewController::didBecomeActive() { }
-
-void TavrinConditionsModuleViewController::didResignActive() { }
-
-bool TavrinConditionsModuleViewController::canShowWhileLocked()
-{
-    return true;
 }
 
 // The bundle's principal class: hands the host this one pill view controller.

@@ -10,6 +10,7 @@
 
 #include "framework/TavrinContentModule.h"
 #include "framework/TavrinPillContainer.h"
+#include "framework/TavrinPillDefaults.h"
 
 #include <cstdint>
 #include <string>
@@ -33,9 +34,8 @@ public:
     RT_METHOD(sel_stringForConditonCode, stringForConditonCode);
     RT_METHOD(TavrinContentModule::sel_setDarkModeEnabled, setDarkModeEnabled);
     RT_METHOD(UIViewController::sel_viewWillLayoutSubviews, viewWillLayoutSubviews);
-    RT_METHOD(TavrinContentModule::sel_didBecomeActive, didBecomeActive);
-    RT_METHOD(TavrinContentModule::sel_didResignActive, didResignActive);
-    RT_METHOD(TavrinPillContainer::sel_canShowWhileLocked, canShowWhileLocked);
+    TAVRIN_PILL_IGNORES_ACTIVATION("nothing in this pill asks whether it is the active one");
+    TAVRIN_PILL_SHOWS_WHILE_LOCKED("the weather is on the lock screen's widgets too");
 
     rt::Object* city() const { return m_city.get(); }
 

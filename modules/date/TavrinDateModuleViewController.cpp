@@ -71,8 +71,7 @@ void TavrinDateModuleViewController::updateDate()
 
 void TavrinDateModuleViewController::setDarkModeEnabled(bool enabled)
 {
-    rt::sendSuper(this, classObject(), TavrinContentModule::sel_setDarkModeEnabled, enabled);
-    m_dateLabel->setTextColor(enabled ? UIColor::whiteColor() : UIColor::blackColor());
+    m_dateLabel->setTextColor(tavrin::applyPillDarkMode(this, enabled));
 }
 
 void TavrinDateModuleViewController::viewWillLayoutSubviews()
@@ -81,15 +80,6 @@ void TavrinDateModuleViewController::viewWillLayoutSubviews()
 }
 
 bool TavrinDateModuleViewController::hasExpandableContent()
-{
-    return true;
-}
-
-void TavrinDateModuleViewController::didBecomeActive() { }
-
-void TavrinDateModuleViewController::didResignActive() { }
-
-bool TavrinDateModuleViewController::canShowWhileLocked()
 {
     return true;
 }

@@ -7,6 +7,7 @@
 
 #include "framework/TavrinContentModule.h"
 #include "framework/TavrinPillContainer.h"
+#include "framework/TavrinPillDefaults.h"
 
 class UILabel;
 
@@ -22,10 +23,9 @@ public:
     RT_METHOD(sel_updateDate, updateDate);
     RT_METHOD(TavrinContentModule::sel_setDarkModeEnabled, setDarkModeEnabled);
     RT_METHOD(UIViewController::sel_viewWillLayoutSubviews, viewWillLayoutSubviews);
-    RT_METHOD(TavrinContentModule::sel_didBecomeActive, didBecomeActive);
-    RT_METHOD(TavrinContentModule::sel_didResignActive, didResignActive);
+    TAVRIN_PILL_IGNORES_ACTIVATION("nothing in this pill asks whether it is the active one");
     RT_METHOD(TavrinContentModule::sel_hasExpandableContent, hasExpandableContent);
-    RT_METHOD(TavrinPillContainer::sel_canShowWhileLocked, canShowWhileLocked);
+    TAVRIN_PILL_SHOWS_WHILE_LOCKED("the date is on the lock screen already");
 
     UILabel* dateLabel() const { return m_dateLabel.get(); }
 

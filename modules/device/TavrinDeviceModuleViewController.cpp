@@ -134,8 +134,7 @@ void TavrinDeviceModuleViewController::resignNotification()
 
 void TavrinDeviceModuleViewController::setDarkModeEnabled(bool enabled)
 {
-    rt::sendSuper(this, classObject(), TavrinContentModule::sel_setDarkModeEnabled, enabled);
-    UIColor* colour = enabled ? UIColor::whiteColor() : UIColor::blackColor();
+    UIColor* colour = tavrin::applyPillDarkMode(this, enabled);
     m_stateLabel->setTextColor(colour);
     m_imageView->setTintColor(colour);
 }
@@ -156,15 +155,6 @@ void TavrinDeviceModuleViewController::viewWillLayoutSubviews()
 bool TavrinDeviceModuleViewController::userSelectable()
 {
     return false;
-}
-
-void TavrinDeviceModuleViewController::didBecomeActive() { }
-
-void TavrinDeviceModuleViewController::didResignActive() { }
-
-bool TavrinDeviceModuleViewController::canShowWhileLocked()
-{
-    return true;
 }
 
 // The bundle's principal class: hands the host this one pill view controller.

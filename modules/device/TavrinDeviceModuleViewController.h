@@ -7,6 +7,7 @@
 
 #include "framework/TavrinContentModule.h"
 #include "framework/TavrinPillContainer.h"
+#include "framework/TavrinPillDefaults.h"
 
 #include <string>
 #include <vector>
@@ -31,9 +32,8 @@ public:
     RT_METHOD(TavrinContentModule::sel_setDarkModeEnabled, setDarkModeEnabled);
     RT_METHOD(UIViewController::sel_viewWillLayoutSubviews, viewWillLayoutSubviews);
     RT_METHOD(TavrinContentModule::sel_userSelectable, userSelectable);
-    RT_METHOD(TavrinContentModule::sel_didBecomeActive, didBecomeActive);
-    RT_METHOD(TavrinContentModule::sel_didResignActive, didResignActive);
-    RT_METHOD(TavrinPillContainer::sel_canShowWhileLocked, canShowWhileLocked);
+    TAVRIN_PILL_IGNORES_ACTIVATION("nothing in this pill asks whether it is the active one");
+    TAVRIN_PILL_SHOWS_WHILE_LOCKED("a device's connection is shown over the lock screen by the system too");
 
 private:
     rt::Ref<UIImageView> m_imageView;

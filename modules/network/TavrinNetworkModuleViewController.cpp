@@ -109,15 +109,9 @@ void TavrinNetworkModuleViewController::checkNetworkSpeed()
 
 void TavrinNetworkModuleViewController::setDarkModeEnabled(bool enabled)
 {
-    rt::sendSuper(this, classObject(), TavrinContentModule::sel_setDarkModeEnabled, enabled);
-    UIColor* colour = enabled ? UIColor::whiteColor() : UIColor::blackColor();
+    UIColor* colour = tavrin::applyPillDarkMode(this, enabled);
     m_downloadLabel->setTextColor(colour);
     m_uploadLabel->setTextColor(colour);
-}
-
-bool TavrinNetworkModuleViewController::canShowWhileLocked()
-{
-    return true;
 }
 
 // The bundle's principal class: hands the host this one pill view controller.

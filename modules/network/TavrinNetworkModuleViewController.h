@@ -7,6 +7,7 @@
 
 #include "framework/TavrinContentModule.h"
 #include "framework/TavrinPillContainer.h"
+#include "framework/TavrinPillDefaults.h"
 
 class UIImageView;
 class UILabel;
@@ -23,7 +24,7 @@ public:
     RT_METHOD(UIViewController::sel_viewWillLayoutSubviews, viewWillLayoutSubviews);
     RT_METHOD(sel_checkNetworkSpeed, checkNetworkSpeed);
     RT_METHOD(TavrinContentModule::sel_setDarkModeEnabled, setDarkModeEnabled);
-    RT_METHOD(TavrinPillContainer::sel_canShowWhileLocked, canShowWhileLocked);
+    TAVRIN_PILL_SHOWS_WHILE_LOCKED("the transfer rates name nothing private");
 
 private:
     rt::Ref<UIImageView> m_downloadImageView;

@@ -133,22 +133,12 @@ void TavrinNotificationModuleViewController::resignNotification()
 
 void TavrinNotificationModuleViewController::setDarkModeEnabled(bool enabled)
 {
-    rt::sendSuper(this, classObject(), TavrinContentModule::sel_setDarkModeEnabled, enabled);
-    m_notificationLabel->setTextColor(enabled ? UIColor::whiteColor() : UIColor::blackColor());
+    m_notificationLabel->setTextColor(tavrin::applyPillDarkMode(this, enabled));
 }
 
 bool TavrinNotificationModuleViewController::userSelectable()
 {
     return false;
-}
-
-void TavrinNotificationModuleViewController::didBecomeActive() { }
-
-void TavrinNotificationModuleViewController::didResignActive() { }
-
-bool TavrinNotificationModuleViewController::canShowWhileLocked()
-{
-    return true;
 }
 
 // The bundle's principal class: hands the host this one pill view controller.

@@ -7,6 +7,7 @@
 
 #include "framework/TavrinContentModule.h"
 #include "framework/TavrinPillContainer.h"
+#include "framework/TavrinPillDefaults.h"
 
 #include <optional>
 #include <string>
@@ -32,9 +33,8 @@ public:
     RT_METHOD(sel_resignNotification, resignNotification);
     RT_METHOD(TavrinContentModule::sel_setDarkModeEnabled, setDarkModeEnabled);
     RT_METHOD(TavrinContentModule::sel_userSelectable, userSelectable);
-    RT_METHOD(TavrinContentModule::sel_didBecomeActive, didBecomeActive);
-    RT_METHOD(TavrinContentModule::sel_didResignActive, didResignActive);
-    RT_METHOD(TavrinPillContainer::sel_canShowWhileLocked, canShowWhileLocked);
+    TAVRIN_PILL_IGNORES_ACTIVATION("nothing in this pill asks whether it is the active one");
+    TAVRIN_PILL_SHOWS_WHILE_LOCKED("the banners it shows were headed for the lock screen anyway");
 
 private:
     rt::Ref<UIImageView> m_iconImageView;

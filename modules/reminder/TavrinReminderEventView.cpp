@@ -1,6 +1,5 @@
 #include "TavrinReminderEventView.h"
 
-#include "ReminderQuery.h"
 #include "TavrinReminderNotifications.h"
 
 #include "platform/foundation/Dispatch.h"
@@ -41,16 +40,14 @@ rt::Object* TavrinReminderEventView::init()
 {
     if (!rt::sendSuper(this, classObject(), NSObject::sel_init))
         return nullptr;
-    m_dateLabel = agenda::makeRowLabel(UIColor::colorWithWhite(1.0, 1.0).get(), UIFont::boldSystemFontOfSize(agenda::rowFontSize), NSTextAlignmentCenter);
-    m_eventTitleLabel = agenda::makeRowLabel(UIColor::whiteColor(), UIFont::systemFontOfSize(agenda::rowFontSize), NSTextAlignmentLeft);
-    m_timeLabel = agenda::makeRowLabel(UIColor::colorWithWhite(1.0, agenda::timeLabelAlpha).get(), UIFont::systemFontOfSize(agenda::rowFontSize), NSTextAlignmentRight);
+    m_labels.make();
     m_ringView = rt::make<UIView>();
     m_circleView = rt::make<UIView>();
     rt::send(m_circleView.get(), UIView::sel_setBackgroundColor, completedGreen().get());
     m_buttonView = UIButton::buttonWithType(UIButtonTypeCustom);
     m_buttonView->addTarget(this, sel_ringViewTapped, UIControlEventTouchUpInside);
 
-    for (UIView* subview : { static_cast<UIView*>(m_dateLabel.get()), static_cast<UIView*>(m_eventTitleLabel.get()), static_cast<UIView*>(m_timeLabel.get()),
+    for (UIView* subview : { static_cast<UIView*>(dateLabel()), static_cast<UIView*>(eventTitleLabel()), static_cast<UIView*>(timeLabel()),
              m_ringView.get(), m_circleView.get(), static_cast<UIView*>(m_buttonView.get()) })
         rt::send(this, UIView::sel_addSubview, subview);
     return this;
@@ -62,15 +59,15 @@ void TavrinReminderEventView::setEvent(rt::Object* object)
     // Marked completed in memory only, so that the platter starts the row
     // with its circle hidden; nothing is saved here.
     rt::send(m_reminder.get(), EKReminder::sel_setCompleted, true);
-    m_eventTitleLabel->setText(rt::send(m_reminder.get(), EKReminder::sel_title).value_or(""));
+    m_labels.eventTitleLabel->setText(rt::send(m_reminder.get(), EKReminder::sel_title).value_or(""));
     std::optional<double> due = rt::send(m_reminder.get(), EKReminder::sel_dueDate);
     auto dayFormatter = rt::make<NSDateFormatter>();
     dayFormatter->setDateFormat("MMM dd");
     auto timeFormatter = rt::make<NSDateFormatter>();
     timeFormatter->setDateStyle(NSDateFormatterNoStyle);
     timeFormatter->setTimeStyle(NSDateFormatterShortStyle);
-    m_dateLabel->setText(due ? dayFormatter->stringFromDate(*due) : std::string());
-    m_timeLabel->setText(due ? timeFormatter->stringFromDate(*due) : std::string());
+    m_labels.dateLabel->setText(due ? dayFormatter->stringFromDate(*due) : std::string());
+    m_labels.timeLabel->setText(due ? timeFormatter->stringFromDate(*due) : std::string());
 }
 
 void TavrinReminderEventView::layoutSubviews()
@@ -78,10 +75,9 @@ void TavrinReminderEventView::layoutSubviews()
     CGRect bounds = frame();
     double height = bounds.size.height;
     rt::send(static_cast<UIView*>(m_buttonView.get()), UIView::sel_setFrame, CGRectMake(0, 0, bounds.size.width, height));
-    for (UILabel* label : { m_dateLabel.get(), m_eventTitleLabel.get(), m_timeLabel.get() })
-        rt::send(static_cast<UIView*>(label), UIView::sel_sizeToFit);
+    m_labels.sizeToFit();
 
-    rt::send(static_cast<UIView*>(m_dateLabel.get()), UIView::sel_setFrame, CGRectMake(0, 0, m_dateLabel->frame().size.width, height));
+    rt::send(static_cast<UIView*>(m_labels.dateLabel.get()), UIView::sel_setFrame, CGRectMake(0, 0, m_labels.dateLabel->frame().size.width, height));
 
     double ring = height - 2 * ringInset;
     rt::send(m_ringView.get(), UIView::sel_setFrame, CGRectMake(ringX, ringInset, ring, ring));
@@ -94,10 +90,10 @@ void TavrinReminderEventView::layoutSubviews()
     m_circleView->layer()->setCornerRadius(circle / 2);
 
     double titleX = ringX + labelGap + height;
-    double titleWidth = m_eventTitleLabel->frame().size.width;
-    rt::send(static_cast<UIView*>(m_eventTitleLabel.get()), UIView::sel_setFrame, CGRectMake(titleX, 0, titleWidth, height));
-    double timeWidth = m_timeLabel->frame().size.width;
-    rt::send(static_cast<UIView*>(m_timeLabel.get()), UIView::sel_setFrame, CGRectMake(titleX + titleWidth + labelGap, 0, timeWidth, height));
+    double titleWidth = m_labels.eventTitleLabel->frame().size.width;
+    rt::send(static_cast<UIView*>(m_labels.eventTitleLabel.get()), UIView::sel_setFrame, CGRectMake(titleX, 0, titleWidth, height));
+    double timeWidth = m_labels.timeLabel->frame().size.width;
+    rt::send(static_cast<UIView*>(m_labels.timeLabel.get()), UIView::sel_setFrame, CGRectMake(titleX + titleWidth + labelGap, 0, timeWidth, height));
 }
 
 void TavrinReminderEventView::ringViewTapped()

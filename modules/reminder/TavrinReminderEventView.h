@@ -5,6 +5,8 @@
 // completion and saves it through the row's store; the row then posts
 // whether the save succeeded.
 
+#include "modules/agenda/AgendaRow.h"
+
 #include "platform/uikit/UIView.h"
 
 class EKEventStore;
@@ -28,9 +30,9 @@ public:
     void ringViewTapped();
     void save(EKReminder*);
 
-    UILabel* dateLabel() const { return m_dateLabel.get(); }
-    UILabel* eventTitleLabel() const { return m_eventTitleLabel.get(); }
-    UILabel* timeLabel() const { return m_timeLabel.get(); }
+    UILabel* dateLabel() const { return m_labels.dateLabel.get(); }
+    UILabel* eventTitleLabel() const { return m_labels.eventTitleLabel.get(); }
+    UILabel* timeLabel() const { return m_labels.timeLabel.get(); }
     UIView* ringView() const { return m_ringView.get(); }
     UIView* circleView() const { return m_circleView.get(); }
     UIButton* buttonView() const { return m_buttonView.get(); }
@@ -39,9 +41,7 @@ public:
     void setEventStore(rt::Ref<EKEventStore> store) { m_eventStore = std::move(store); }
 
 private:
-    rt::Ref<UILabel> m_dateLabel;
-    rt::Ref<UILabel> m_eventTitleLabel;
-    rt::Ref<UILabel> m_timeLabel;
+    agenda::RowLabels m_labels;
     rt::Ref<UIView> m_ringView;
     rt::Ref<UIView> m_circleView;
     rt::Ref<UIButton> m_buttonView;

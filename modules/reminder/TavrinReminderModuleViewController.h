@@ -5,38 +5,32 @@
 // or "Reminders". Its platter lists the two due first and lets the user
 // mark them done; the count follows each successful save.
 
+#include "modules/agenda/CountPill.h"
+
 #include "framework/TavrinContentModule.h"
-#include "framework/TavrinPillContainer.h"
+#include "framework/TavrinPillDefaults.h"
 
 #include <vector>
 
 class EKReminder;
-class UILabel;
-class UIView;
 
-class TavrinReminderModuleViewController : public TavrinContentModule {
+class TavrinReminderModuleViewController : public agenda::CountPill<TavrinReminderModuleViewController> {
     RT_DECLARE_CLASS(TavrinReminderModuleViewController)
 public:
+    // The dot sits a fifth of the pill's height in from the left; the title
+    // as far in from the right.
+    static constexpr double marginFraction = 1.0 / 5.0;
+
     TavrinReminderModuleViewController();
     ~TavrinReminderModuleViewController() override;
 
     RT_METHOD(NSObject::sel_init, init);
     RT_METHOD(TavrinContentModule::sel_updatePillData, updatePillData);
-    RT_METHOD(TavrinContentModule::sel_setDarkModeEnabled, setDarkModeEnabled);
-    RT_METHOD(UIViewController::sel_viewWillLayoutSubviews, viewWillLayoutSubviews);
-    RT_METHOD(TavrinContentModule::sel_didBecomeActive, didBecomeActive);
-    RT_METHOD(TavrinContentModule::sel_didResignActive, didResignActive);
-    RT_METHOD(TavrinContentModule::sel_hasExpandableContent, hasExpandableContent);
-    RT_METHOD(TavrinPillContainer::sel_canShowWhileLocked, canShowWhileLocked);
+    TAVRIN_PILL_IGNORES_ACTIVATION("nothing in this pill asks whether it is the active one");
+    TAVRIN_PILL_SHOWS_WHILE_LOCKED("a count of reminders tells no more than the lock screen's own widgets");
 
-    UILabel* titleLabel() const { return m_titleLabel.get(); }
-    UILabel* countLabel() const { return m_countLabel.get(); }
-    UIView* backgroundView() const { return m_backgroundView.get(); }
     const std::vector<rt::Ref<EKReminder>>& reminders() const { return m_reminders; }
 
 private:
-    rt::Ref<UILabel> m_titleLabel;
-    rt::Ref<UILabel> m_countLabel;
-    rt::Ref<UIView> m_backgroundView;
     std::vector<rt::Ref<EKReminder>> m_reminders;
 };

@@ -1,9 +1,6 @@
 #include "TavrinReminderPlatterViewController.h"
 
-#include "ReminderQuery.h"
 #include "TavrinReminderEventView.h"
-
-#include "framework/TavrinPillContainer.h"
 
 #include <algorithm>
 
@@ -21,27 +18,11 @@ constexpr double rowHeight = 25.0;
 
 RT_DEFINE_CLASS(TavrinReminderPlatterViewController, UIViewController)
 {
-    rt::addMethod(cls, NSObject::sel_init, &Self::init);
-    rt::addMethod(cls, UIViewController::sel_viewWillAppear, &Self::viewWillAppear);
-    rt::addMethod(cls, UIViewController::sel_viewWillLayoutSubviews, &Self::viewWillLayoutSubviews);
-    rt::addMethod(cls, agenda::sel_refreshCalendar, &Self::refreshCalendar);
-    rt::addMethod(cls, agenda::sel_willBecomeActive, &Self::willBecomeActive);
-    rt::addMethod(cls, agenda::sel_willResignActive, &Self::willResignActive);
-    rt::addMethod(cls, TavrinPillContainer::sel_canShowWhileLocked, &Self::canShowWhileLocked);
+    addPlatterMethods(cls);
 }
 
 TavrinReminderPlatterViewController::TavrinReminderPlatterViewController() = default;
 TavrinReminderPlatterViewController::~TavrinReminderPlatterViewController() = default;
-
-rt::Object* TavrinReminderPlatterViewController::init()
-{
-    if (!rt::sendSuper(this, classObject(), NSObject::sel_init))
-        return nullptr;
-    view()->layer()->setCornerRadius(agenda::platterCornerRadius);
-    view()->layer()->setCornerCurve("continuous");
-    rt::send(view(), UIView::sel_setBackgroundColor, UIColor::colorWithWhite(1.0, agenda::platterBackgroundAlpha).get());
-    return this;
-}
 
 void TavrinReminderPlatterViewController::viewWillAppear(bool)
 {

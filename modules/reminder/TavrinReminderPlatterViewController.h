@@ -4,26 +4,22 @@
 // due first, one row each, rebuilt from a fresh query of a new store at each
 // refresh. Every row of a refresh saves through that refresh's store.
 
-#include "platform/uikit/UIViewController.h"
+#include "modules/agenda/AgendaPlatter.h"
 
 #include <vector>
 
 class EKEventStore;
 class TavrinReminderEventView;
 
-class TavrinReminderPlatterViewController : public UIViewController {
+class TavrinReminderPlatterViewController : public agenda::Platter<TavrinReminderPlatterViewController> {
     RT_DECLARE_CLASS(TavrinReminderPlatterViewController)
 public:
     TavrinReminderPlatterViewController();
     ~TavrinReminderPlatterViewController() override;
 
-    rt::Object* init();
     void viewWillAppear(bool);
     void viewWillLayoutSubviews();
     void refreshCalendar();
-    void willBecomeActive() { }
-    void willResignActive() { }
-    bool canShowWhileLocked() const { return true; }
 
     const std::vector<rt::Ref<TavrinReminderEventView>>& eventViews() const { return m_eventViews; }
     EKEventStore* eventStore() const { return m_eventStore.get(); }

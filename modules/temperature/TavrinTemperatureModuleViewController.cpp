@@ -90,8 +90,7 @@ void TavrinTemperatureModuleViewController::updatePillData()
 
 void TavrinTemperatureModuleViewController::setDarkModeEnabled(bool enabled)
 {
-    rt::sendSuper(this, classObject(), TavrinContentModule::sel_setDarkModeEnabled, enabled);
-    m_temperatureLabel->setTextColor(enabled ? UIColor::whiteColor() : UIColor::blackColor());
+    m_temperatureLabel->setTextColor(tavrin::applyPillDarkMode(this, enabled));
 }
 
 void TavrinTemperatureModuleViewController::placeLabel()
@@ -109,15 +108,6 @@ void TavrinTemperatureModuleViewController::viewWillLayoutSubviews()
     rt::send(static_cast<UIView*>(m_conditionImageView.get()), UIView::sel_setFrame,
         CGRectMake(sideMargin, iconInset, height - 2 * iconInset, height - 2 * iconInset));
     placeLabel();
-}
-
-void TavrinTemperatureModuleViewController::didBecomeActive() { }
-
-void TavrinTemperatureModuleViewController::didResignActive() { }
-
-bool TavrinTemperatureModuleViewController::canShowWhileLocked()
-{
-    return true;
 }
 
 bool TavrinTemperatureModuleViewController::hasExpandableContent()

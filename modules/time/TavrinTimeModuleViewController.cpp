@@ -139,8 +139,7 @@ void TavrinTimeModuleViewController::updateDate()
 
 void TavrinTimeModuleViewController::setDarkModeEnabled(bool enabled)
 {
-    rt::sendSuper(this, classObject(), TavrinContentModule::sel_setDarkModeEnabled, enabled);
-    UIColor* colour = enabled ? UIColor::whiteColor() : UIColor::blackColor();
+    UIColor* colour = tavrin::applyPillDarkMode(this, enabled);
     m_timeLabel->setTextColor(colour);
     if (m_dateLabel)
         m_dateLabel->setTextColor(colour);
@@ -157,11 +156,6 @@ void TavrinTimeModuleViewController::viewWillLayoutSubviews()
     } else {
         rt::send(static_cast<UIView*>(m_timeLabel.get()), UIView::sel_setFrame, CGRectMake(0, 0, width, height));
     }
-}
-
-bool TavrinTimeModuleViewController::canShowWhileLocked()
-{
-    return true;
 }
 
 // The bundle's principal class: hands the host this one pill view controller.

@@ -6,6 +6,7 @@
 
 #include "framework/TavrinContentModule.h"
 #include "framework/TavrinPillContainer.h"
+#include "framework/TavrinPillDefaults.h"
 
 class NSTimer;
 class UILabel;
@@ -25,7 +26,7 @@ public:
     RT_METHOD(sel_updateDate, updateDate);
     RT_METHOD(TavrinContentModule::sel_setDarkModeEnabled, setDarkModeEnabled);
     RT_METHOD(UIViewController::sel_viewWillLayoutSubviews, viewWillLayoutSubviews);
-    RT_METHOD(TavrinPillContainer::sel_canShowWhileLocked, canShowWhileLocked);
+    TAVRIN_PILL_SHOWS_WHILE_LOCKED("the time is on the lock screen already");
 
     UILabel* timeLabel() const { return m_timeLabel.get(); }
     UILabel* dateLabel() const { return m_dateLabel.get(); }

@@ -98,8 +98,7 @@ void TavrinVolumeModuleViewController::updatePillData()
 
 void TavrinVolumeModuleViewController::setDarkModeEnabled(bool enabled)
 {
-    rt::sendSuper(this, classObject(), TavrinContentModule::sel_setDarkModeEnabled, enabled);
-    UIColor* colour = enabled ? UIColor::whiteColor() : UIColor::blackColor();
+    UIColor* colour = tavrin::applyPillDarkMode(this, enabled);
     m_imageView->setTintColor(colour);
     rt::send(m_progressView.get(), TavrinProgressBarView::sel_setProgressColor, colour);
 }
@@ -112,11 +111,6 @@ void TavrinVolumeModuleViewController::viewWillLayoutSubviews()
     double inset = height / 3.5;
     rt::send(static_cast<UIView*>(m_imageView.get()), UIView::sel_setFrame, CGRectMake(inset, inset, height - 2 * inset, height - 2 * inset));
     rt::send(m_progressView.get(), UIView::sel_setFrame, CGRectMake(height, height * 0.5 - height / 10, width - height - height / 5, height / 5));
-}
-
-bool TavrinVolumeModuleViewController::canShowWhileLocked()
-{
-    return true;
 }
 
 // The bundle's principal class: hands the host this one pill view controller.

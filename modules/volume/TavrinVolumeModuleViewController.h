@@ -8,6 +8,7 @@
 
 #include "framework/TavrinContentModule.h"
 #include "framework/TavrinPillContainer.h"
+#include "framework/TavrinPillDefaults.h"
 
 class NSNotification;
 class UIImageView;
@@ -29,7 +30,7 @@ public:
     RT_METHOD(TavrinContentModule::sel_updatePillData, updatePillData);
     RT_METHOD(TavrinContentModule::sel_setDarkModeEnabled, setDarkModeEnabled);
     RT_METHOD(UIViewController::sel_viewWillLayoutSubviews, viewWillLayoutSubviews);
-    RT_METHOD(TavrinPillContainer::sel_canShowWhileLocked, canShowWhileLocked);
+    TAVRIN_PILL_SHOWS_WHILE_LOCKED("the volume is shown over the lock screen by the system too");
 
 private:
     rt::Ref<UIView> m_progressView;

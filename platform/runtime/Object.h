@@ -53,11 +53,27 @@ namespace detail {
 void setPendingClass(Class*);
 }
 
+// What make() answers: a share like any Ref<T>, except that while it is a
+// temporary it does not turn into a raw pointer. `T* p = rt::make<T>();` would
+// release the only share at the end of the statement and leave p dangling, so
+// it does not compile; keep the share (`auto p = rt::make<T>();`) or take the
+// pointer out of it with .get() where a shorter life is meant.
+template<typename T>
+class Made : public Ref<T> {
+public:
+    explicit Made(T* ptr)
+        : Ref<T>(ptr)
+    {
+    }
+    operator T*() const& { return this->get(); }
+    operator T*() const&& = delete;
+};
+
 template<typename T, typename... Args>
-Ref<T> make(Args&&... args)
+Made<T> make(Args&&... args)
 {
     detail::setPendingClass(T::classObject());
-    return Ref<T>(new T(std::forward<Args>(args)...));
+    return Made<T>(new T(std::forward<Args>(args)...));
 }
 
 template<typename T>
