@@ -6,11 +6,13 @@
 #include "sim/live/LiveDevice.h"
 #include "sim/live/Recording.h"
 #include "sim/live/WebServer.h"
+#include "sim/scenario/DevicePresets.h"
 #include "sim/scenario/Script.h"
 #include "sim/supervisor/DeviceFileIO.h"
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <iostream>
@@ -69,6 +71,28 @@ void printJson(const json& value)
     std::cout << value.dump(2, ' ', false, json::error_handler_t::replace) << std::endl;
 }
 
+// The program's own absolute path, so that the command it prints works from
+// any folder (scripts/run starts it from wherever the user stands).
+std::string thisProgram()
+{
+    std::error_code code;
+    auto path = std::filesystem::read_symlink("/proc/self/exe", code);
+    return code ? std::string("tavrin-sim") : path.string();
+}
+
+void runUsage(std::ostream& out)
+{
+    out << "usage: tavrin-sim run [--root DIR] [--reset] [--port N] [--device MODEL] [--os VERSION]\n"
+           "                      [--width W] [--height H] [--scale S] [--idiom phone|pad] [--locale ID] [--timezone ZONE]\n"
+           "  Starts a simulated phone on the real clock and prints the address of its page\n"
+           "  (http://127.0.0.1:PORT/?token=...). Ctrl-C stops it; its root stays for the next run.\n"
+           "    --root DIR     the device's folder (settings, calendars); --reset starts it afresh\n"
+           "    --port N       the page's port (default: the first free one from 7470)\n"
+           "    --device MODEL one of: " << devicePresetNames() << "\n"
+           "    --os VERSION   12.5, 14.0, 15.0, ...; the other keys set the screen, locale and zone one by one\n"
+           "  Drive a running device from another terminal with: tavrin-sim ctl [--root DIR] COMMAND...\n";
+}
+
 int controlUsage()
 {
     std::cerr << "usage: tavrin-sim ctl [--root DIR] COMMAND...\n"
@@ -84,10 +108,15 @@ int controlUsage()
 
 int runInteractiveDevice(const std::vector<std::string>& arguments, const ScenarioPaths& paths)
 {
+    if (std::find_if(arguments.begin(), arguments.end(), [](const std::string& a) { return a == "--help" || a == "-h"; })
+        != arguments.end()) {
+        runUsage(std::cout);
+        return 0;
+    }
     LiveOptions options;
     std::string error;
     if (!options.parse(arguments, error)) {
-        std::cerr << "tavrin-sim run: " << error << "\n";
+        std::cerr << "tavrin-sim run: " << error << " (tavrin-sim run --help tells the options)\n";
         return 2;
     }
     // Signals are taken by one thread of their own, so that an interrupt
@@ -131,7 +160,7 @@ int runInteractiveDevice(const std::vector<std::string>& arguments, const Scenar
               << c.locale << ", " << c.timezone << "\n"
               << "Device root:   " << device.root().string() << (created ? " (new)" : "") << "\n"
               << "Open           http://127.0.0.1:" << port << "/?token=" << *token << "\n"
-              << "Drive it with  tavrin-sim ctl --root " << device.root().string() << " COMMAND...   (Ctrl-C stops the device)"
+              << "Drive it with  " << thisProgram() << " ctl --root " << device.root().string() << " COMMAND...   (Ctrl-C stops the device)"
               << std::endl;
 
     std::thread signalWaiter([&] {
