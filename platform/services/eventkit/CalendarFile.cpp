@@ -1,6 +1,7 @@
 #include "CalendarFile.h"
 
 #include "CalendarText.h"
+#include "RuleScan.h"
 
 #include <libical/ical.h>
 
@@ -118,20 +119,6 @@ std::string stripExtension(const std::string& fileName)
     return fileName;
 }
 
-WallTime wallFrom(const icaltimetype& time)
-{
-    WallTime wall;
-    wall.year = time.year;
-    wall.month = time.month;
-    wall.day = time.day;
-    if (!time.is_date) {
-        wall.hour = time.hour;
-        wall.minute = time.minute;
-        wall.second = time.second;
-    }
-    return wall;
-}
-
 bool usable(const icaltimetype& time)
 {
     return !icaltime_is_null_time(time) && time.year >= 1 && time.year <= 9999 && time.month >= 1 && time.month <= 12
@@ -168,7 +155,7 @@ public:
         if (!usable(time))
             return std::nullopt;
         TimeValue value;
-        value.wall = wallFrom(time);
+        value.wall = wallOf(time);
         value.isDate = time.is_date;
         if (time.is_date)
             return value;

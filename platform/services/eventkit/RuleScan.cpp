@@ -92,6 +92,8 @@ icaltimetype icalTime(const WallTime& wall, bool isDate)
     return time;
 }
 
+}
+
 WallTime wallOf(const icaltimetype& time)
 {
     WallTime wall;
@@ -104,8 +106,6 @@ WallTime wallOf(const icaltimetype& time)
         wall.second = time.second;
     }
     return wall;
-}
-
 }
 
 int64_t wallSeconds(const WallTime& wall)

@@ -13,6 +13,8 @@
 
 #include "CalendarFile.h"
 
+#include <libical/ical.h>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -40,6 +42,8 @@ private:
 // A wall-clock reading as seconds, counted as if it were UTC.
 int64_t wallSeconds(const WallTime&);
 WallTime wallFromSeconds(int64_t);
+// The wall-clock reading of one of libical's times (midnight for a date).
+WallTime wallOf(const icaltimetype&);
 
 // Calls `found` with every reading the rule yields from `start` within
 // [from, to) (wall-clock seconds), in order; a rule with COUNT is counted from
