@@ -3,6 +3,7 @@
 #include "sim/scenario/LocalTime.h"
 #include "sim/scenario/Numbers.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
@@ -23,6 +24,12 @@ bool LiveOptions::parse(const std::vector<std::string>& arguments, std::string& 
         }
         if (option.rfind("--", 0) != 0) {
             error = "unexpected argument '" + option + "'";
+            return false;
+        }
+        static const char* const known[] = { "--root", "--port", "--device", "--os", "--width", "--height", "--scale", "--idiom",
+            "--locale", "--timezone" };
+        if (std::find(std::begin(known), std::end(known), option) == std::end(known)) {
+            error = "unknown option " + option;
             return false;
         }
         if (i + 1 >= arguments.size()) {
