@@ -1,9 +1,7 @@
 #include "sim/live/Recording.h"
 
-#include <cstdint>
-#include <cstring>
-#include <fstream>
-#include <unistd.h>
+#include "sim/live/Base64.h"
+#include "sim/supervisor/DeviceFileIO.h"
 
 namespace fs = std::filesystem;
 
@@ -11,55 +9,8 @@ namespace sim {
 
 namespace {
 
-constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-std::string encode(const std::string& bytes)
-{
-    std::string text;
-    text.reserve((bytes.size() + 2) / 3 * 4);
-    for (std::size_t i = 0; i < bytes.size(); i += 3) {
-        std::uint32_t group = std::uint32_t(static_cast<unsigned char>(bytes[i])) << 16;
-        if (i + 1 < bytes.size())
-            group |= std::uint32_t(static_cast<unsigned char>(bytes[i + 1])) << 8;
-        if (i + 2 < bytes.size())
-            group |= static_cast<unsigned char>(bytes[i + 2]);
-        text += alphabet[(group >> 18) & 63];
-        text += alphabet[(group >> 12) & 63];
-        text += i + 1 < bytes.size() ? alphabet[(group >> 6) & 63] : '=';
-        text += i + 2 < bytes.size() ? alphabet[group & 63] : '=';
-    }
-    return text;
-}
-
-bool decode(const std::string& text, std::string& bytes)
-{
-    if (text.size() % 4 != 0)
-        return false;
-    bytes.clear();
-    for (std::size_t i = 0; i < text.size(); i += 4) {
-        std::uint32_t group = 0;
-        int padding = 0;
-        for (std::size_t j = 0; j < 4; ++j) {
-            char c = text[i + j];
-            const char* at = c ? std::strchr(alphabet, c) : nullptr;
-            // Padding only at the very end, and at most two.
-            if (c == '=' && i + 4 == text.size() && j >= 2 && (j == 3 || text[i + 3] == '=')) {
-                ++padding;
-                group <<= 6;
-                continue;
-            }
-            if (!at || padding)
-                return false;
-            group = (group << 6) | std::uint32_t(at - alphabet);
-        }
-        bytes += char((group >> 16) & 0xFF);
-        if (padding < 2)
-            bytes += char((group >> 8) & 0xFF);
-        if (padding < 1)
-            bytes += char(group & 0xFF);
-    }
-    return true;
-}
+// Readable by others, as a file its user saves with an editor would be.
+constexpr auto fileMode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
 
 // A file's path within the recording's folder, or an empty path when it would lie elsewhere.
 fs::path inside(const std::string& path)
@@ -70,39 +21,13 @@ fs::path inside(const std::string& path)
     return relative;
 }
 
-bool writeWhole(const fs::path& file, const std::string& bytes, std::string& error)
-{
-    std::error_code code;
-    if (!file.parent_path().empty())
-        fs::create_directories(file.parent_path(), code);
-    fs::path temporary = file;
-    temporary += ".writing-" + std::to_string(::getpid());
-    {
-        std::ofstream stream(temporary, std::ios::binary | std::ios::trunc);
-        stream << bytes;
-        if (!stream.flush()) {
-            stream.close();
-            fs::remove(temporary, code);
-            error = "cannot write " + file.string();
-            return false;
-        }
-    }
-    fs::rename(temporary, file, code);
-    if (code) {
-        fs::remove(temporary, code);
-        error = "cannot write " + file.string();
-        return false;
-    }
-    return true;
-}
-
 }
 
 nlohmann::json recordingJson(const Recording& recording)
 {
     nlohmann::json files = nlohmann::json::array();
     for (const auto& file : recording.files)
-        files.push_back({ { "path", file.path }, { "base64", encode(file.bytes) } });
+        files.push_back({ { "path", file.path }, { "base64", encodeBase64(file.bytes) } });
     return { { "scenario", recording.scenario }, { "files", std::move(files) } };
 }
 
@@ -119,8 +44,12 @@ bool recordingFromJson(const nlohmann::json& answer, Recording& recording, std::
     for (const auto& file : files) {
         RecordedFile recorded;
         if (!file.is_object() || !file.contains("path") || !file["path"].is_string() || !file.contains("base64") || !file["base64"].is_string()
-            || inside(file["path"].get<std::string>()).empty() || !decode(file["base64"].get<std::string>(), recorded.bytes))
+            || inside(file["path"].get<std::string>()).empty())
             return false;
+        auto bytes = decodeBase64(file["base64"].get<std::string>());
+        if (!bytes)
+            return false;
+        recorded.bytes = std::move(*bytes);
         recorded.path = file["path"].get<std::string>();
         recording.files.push_back(std::move(recorded));
     }
@@ -138,10 +67,10 @@ bool writeRecording(const Recording& recording, const fs::path& file, std::strin
             error = "the recording names a file outside its folder: " + recorded.path;
             return false;
         }
-        if (!writeWhole(folder / relative, recorded.bytes, error))
+        if (!writeFileAtomically(folder / relative, recorded.bytes, fileMode, error))
             return false;
     }
-    return writeWhole(file, recording.scenario, error);
+    return writeFileAtomically(file, recording.scenario, fileMode, error);
 }
 
 }

@@ -1,11 +1,9 @@
 #include "sim/supervisor/suite/JUnitReport.h"
 
-#include <cerrno>
+#include "sim/supervisor/DeviceFileIO.h"
+
 #include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <map>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -148,32 +146,12 @@ std::string junitReport(const std::vector<CaseResult>& results)
 bool writeJUnitReport(const fs::path& file, const std::vector<CaseResult>& results, std::string& error)
 {
     std::error_code code;
-    fs::path folder = file.parent_path();
-    if (!folder.empty())
-        fs::create_directories(folder, code);
     if (fs::is_directory(file, code)) {
         error = "cannot write " + file.string() + ": it is a folder";
         return false;
     }
-    fs::path temporary = file;
-    temporary += ".writing-" + std::to_string(::getpid());
-    {
-        std::ofstream stream(temporary, std::ios::binary | std::ios::trunc);
-        stream << junitReport(results);
-        if (!stream.flush()) {
-            error = "cannot write " + file.string() + ": " + std::strerror(errno);
-            stream.close();
-            fs::remove(temporary, code);
-            return false;
-        }
-    }
-    fs::rename(temporary, file, code);
-    if (code) {
-        error = "cannot write " + file.string() + ": " + code.message();
-        fs::remove(temporary, code);
-        return false;
-    }
-    return true;
+    constexpr auto mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
+    return writeFileAtomically(file, junitReport(results), mode, error);
 }
 
 }
