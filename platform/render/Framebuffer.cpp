@@ -1,5 +1,6 @@
 #include "platform/render/Framebuffer.h"
 
+#include "platform/render/Damage.h"
 #include "platform/render/Node.h"
 #include "platform/render/Painter.h"
 
@@ -56,13 +57,17 @@ void Framebuffer::clear(Color color)
     double a = unit(color.a);
     auto channel = [a](double value) { return std::uint32_t(std::lround(unit(value) * a * 255)); };
     std::uint32_t pixel = (std::uint32_t(std::lround(a * 255)) << 24) | (channel(color.r) << 16) | (channel(color.g) << 8) | channel(color.b);
+    fill(pixel, 0, 0, pixelWidth(), pixelHeight());
+}
+
+void Framebuffer::fill(std::uint32_t pixel, int x0, int y0, int x1, int y1)
+{
     cairo_surface_flush(m_surface);
     std::uint8_t* data = cairo_image_surface_get_data(m_surface);
     int stride = cairo_image_surface_get_stride(m_surface);
-    int width = pixelWidth();
-    for (int y = 0; y < pixelHeight(); ++y) {
+    for (int y = y0; y < y1; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(data + std::size_t(y) * stride);
-        std::fill(row, row + width, pixel);
+        std::fill(row + x0, row + x1, pixel);
     }
     cairo_surface_mark_dirty(m_surface);
 }
@@ -82,6 +87,42 @@ void Framebuffer::drawFirst(const Node& root)
     else
         clear();
     draw(root);
+}
+
+void Framebuffer::drawFrame(const std::vector<Node>& roots)
+{
+    if (roots.empty()) {
+        clear();
+        return;
+    }
+    drawFirst(roots.front());
+    for (std::size_t i = 1; i < roots.size(); ++i)
+        draw(roots[i]);
+}
+
+void Framebuffer::redrawFrame(const std::vector<Node>& before, const std::vector<Node>& after)
+{
+    Painter::Box damage = damagedPixels(Painter(m_surface, m_screen.scale), before, after);
+    // Nothing changed: the picture, and whether text scrolls in it, stay.
+    if (damage.isEmpty())
+        return;
+    const int x0 = int(damage.x0), y0 = int(damage.y0), x1 = int(damage.x1), y1 = int(damage.y1);
+    if (x0 == 0 && y0 == 0 && x1 == pixelWidth() && y1 == pixelHeight()) {
+        drawFrame(after);
+        return;
+    }
+    // Opaque black beneath, as a frame drawn from the start has wherever its
+    // bottom root does not paint every pixel itself (where it does, what
+    // lies beneath does not show).
+    fill(0xff000000, x0, y0, x1, y1);
+    m_showsScrollingText = false;
+    for (const Node& root : after) {
+        Painter painter(m_surface, m_screen.scale);
+        painter.clipTo(damage);
+        painter.paintRoot(root);
+        m_showsScrollingText = m_showsScrollingText || painter.drewScrollingText();
+    }
+    cairo_surface_flush(m_surface);
 }
 
 bool Framebuffer::writePNG(const std::string& hostPath) const

@@ -38,6 +38,13 @@ public:
     // Starts a frame with its bottom root: as clear() then draw(), but
     // without the clear when the root paints every pixel opaquely itself.
     void drawFirst(const Node& root);
+    // Draws a frame of window roots, bottom first: drawFirst() the first,
+    // draw() the others; clear() alone when there are none.
+    void drawFrame(const std::vector<Node>& roots);
+    // Draws a frame again over the last one, which was drawn from `before`
+    // (by drawFrame or redrawFrame): only the pixels where the two can differ
+    // (Damage.h) are cleared and painted, to the same picture as drawFrame.
+    void redrawFrame(const std::vector<Node>& before, const std::vector<Node>& after);
     // Whether anything drawn since the last clear moves with time alone (a
     // scrolling marquee), so that drawing again would give another picture.
     bool showsScrollingText() const { return m_showsScrollingText; }
@@ -56,6 +63,8 @@ public:
     cairo_surface_t* surface() const { return m_surface; }
 
 private:
+    void fill(std::uint32_t pixel, int x0, int y0, int x1, int y1);
+
     Screen m_screen;
     cairo_surface_t* m_surface { nullptr };
     bool m_showsScrollingText { false };

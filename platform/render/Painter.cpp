@@ -226,6 +226,31 @@ Painter::~Painter()
     }
 }
 
+void Painter::clipTo(const Box& box)
+{
+    m_clip = box;
+    cairo_t* context = m_layers.front().cr;
+    cairo_identity_matrix(context);
+    cairo_new_path(context);
+    cairo_rectangle(context, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+    cairo_clip(context);
+}
+
+bool Painter::nodeMatrix(const Node& node, const cairo_matrix_t& parent, cairo_matrix_t& out)
+{
+    return isDrawable(node) && deviceMatrix(node, parent, out);
+}
+
+void Painter::backdropBoxes(const Node& root, std::vector<Box>& boxes) const
+{
+    cairo_matrix_t screen, m;
+    cairo_matrix_init_scale(&screen, m_scale, m_scale);
+    if (!nodeMatrix(root, screen, m))
+        return;
+    addBackdropBox(root, m, boxes);
+    collectBackdropBoxes(root, m, boxes);
+}
+
 void Painter::paintRoot(const Node& root)
 {
     cairo_matrix_t screen;
@@ -272,6 +297,10 @@ void Painter::paintNode(const Node& node, const cairo_matrix_t& parent, bool iso
         return;
     cairo_matrix_t m;
     if (!deviceMatrix(node, parent, m))
+        return;
+    // Outside the clip a leaf paints nothing; a marquee is still laid out,
+    // so that the frame knows whether text scrolls in it.
+    if (m_clip && node.children.empty() && !node.marquee && intersect(contentBox(node, parent), *m_clip).isEmpty())
         return;
     double alpha = std::min(node.alpha, 1.0);
     if (node.destOut && isSimpleEraser(node)) {
@@ -324,10 +353,13 @@ void Painter::paintAroundErasers(const Node& node, const cairo_matrix_t& m, cons
     }
     reach = intersect(reach, intersect(contentBox(node, parent), clipBox()));
     // Whole pixels: each pixel is painted by one of the two passes alone.
-    const Layer& layer = m_layers.back();
-    const double x0 = std::floor(reach.x0) - layer.x, y0 = std::floor(reach.y0) - layer.y;
-    const double x1 = std::ceil(reach.x1) - layer.x, y1 = std::ceil(reach.y1) - layer.y;
-    const double width = cairo_image_surface_get_width(layer.surface), height = cairo_image_surface_get_height(layer.surface);
+    // The layer's place is copied: painting pushes layers, and the stack
+    // may move in memory.
+    const int layerX = m_layers.back().x, layerY = m_layers.back().y;
+    const double x0 = std::floor(reach.x0) - layerX, y0 = std::floor(reach.y0) - layerY;
+    const double x1 = std::ceil(reach.x1) - layerX, y1 = std::ceil(reach.y1) - layerY;
+    cairo_surface_t* surface = m_layers.back().surface;
+    const double width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
 
     cairo_t* context = cr();
     cairo_save(context);
@@ -341,7 +373,7 @@ void Painter::paintAroundErasers(const Node& node, const cairo_matrix_t& m, cons
     paintContent(node, m, alpha);
     cairo_restore(context);
 
-    if (!pushLayer({ x0 + layer.x, y0 + layer.y, x1 + layer.x, y1 + layer.y }))
+    if (!pushLayer({ x0 + layerX, y0 + layerY, x1 + layerX, y1 + layerY }))
         return;
     paintContent(node, m, 1);
     popLayer(CAIRO_OPERATOR_OVER, alpha);
@@ -355,14 +387,19 @@ void Painter::collectBackdropBoxes(const Node& node, const cairo_matrix_t& m, st
         cairo_matrix_t childMatrix;
         if (!isDrawable(child) || !deviceMatrix(child, m, childMatrix))
             continue;
-        if (child.kind == Node::Kind::Backdrop && hasArea(child)) {
-            double radius = std::isfinite(child.blurRadius) ? std::clamp(child.blurRadius, 0.0, maxBlurRadius) : 0.0;
-            double margin = std::ceil(3 * radius / 2 * m_scale) + 1;
-            Box box = deviceBox(child.bounds, childMatrix);
-            boxes.push_back({ box.x0 - margin, box.y0 - margin, box.x1 + margin, box.y1 + margin });
-        }
+        addBackdropBox(child, childMatrix, boxes);
         collectBackdropBoxes(child, childMatrix, boxes);
     }
+}
+
+void Painter::addBackdropBox(const Node& node, const cairo_matrix_t& m, std::vector<Box>& boxes) const
+{
+    if (node.kind != Node::Kind::Backdrop || !hasArea(node))
+        return;
+    double radius = std::isfinite(node.blurRadius) ? std::clamp(node.blurRadius, 0.0, maxBlurRadius) : 0.0;
+    double margin = std::ceil(3 * radius / 2 * m_scale) + 1;
+    Box box = deviceBox(node.bounds, m);
+    boxes.push_back({ box.x0 - margin, box.y0 - margin, box.x1 + margin, box.y1 + margin });
 }
 
 // The device pixels that the erasers painting into the node's own group may reach.

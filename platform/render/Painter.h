@@ -11,6 +11,7 @@
 
 #include <cairo.h>
 
+#include <optional>
 #include <vector>
 
 namespace render {
@@ -38,6 +39,22 @@ public:
         bool isEmpty() const { return !(x1 > x0 && y1 > y0); }
     };
 
+    // Paints only within a box of whole device pixels: every other pixel of
+    // the target stays as it is, and a leaf node that cannot reach the box
+    // is not painted at all. Call before paintRoot.
+    void clipTo(const Box&);
+
+    // The geometry damage tracking shares with painting (Damage.h).
+    // A node's matrix to device pixels; false when it draws nothing.
+    static bool nodeMatrix(const Node&, const cairo_matrix_t& parent, cairo_matrix_t& out);
+    // The device pixels a node (with its children) may touch, a pixel more
+    // around; empty when it draws nothing.
+    Box contentBox(const Node&, const cairo_matrix_t& parent) const;
+    // The device pixels each backdrop in a root (itself included) reads.
+    void backdropBoxes(const Node& root, std::vector<Box>&) const;
+    Box targetBox() const;
+    double scale() const { return m_scale; }
+
 private:
     struct Layer {
         cairo_surface_t* surface;
@@ -50,6 +67,7 @@ private:
     void paintAroundErasers(const Node&, const cairo_matrix_t&, const cairo_matrix_t& parent, double alpha);
     void collectEraserBoxes(const Node&, const cairo_matrix_t&, Box& reach) const;
     void collectBackdropBoxes(const Node&, const cairo_matrix_t&, std::vector<Box>& boxes) const;
+    void addBackdropBox(const Node&, const cairo_matrix_t&, std::vector<Box>& boxes) const;
     void paintContent(const Node&, const cairo_matrix_t&, double alpha);
     void paintBackground(const Node&, const cairo_matrix_t&, double alpha, cairo_operator_t);
     void paintBackdrop(const Node&, const cairo_matrix_t&, double alpha);
@@ -57,9 +75,7 @@ private:
     void paintImage(const Node&, const cairo_matrix_t&, double alpha);
     void paintBorder(const Node&, const cairo_matrix_t&, double alpha);
 
-    Box contentBox(const Node&, const cairo_matrix_t& parent) const;
     Box clipBox() const;
-    Box targetBox() const;
     bool pushLayer(const Box&);
     void popLayer(cairo_operator_t, double alpha);
     cairo_t* cr() const { return m_layers.back().cr; }
@@ -75,6 +91,7 @@ private:
     double m_scale;
     int m_width, m_height;
     bool m_drewScrollingText { false };
+    std::optional<Box> m_clip;
 };
 
 }

@@ -1,6 +1,7 @@
 #include "platform/render/Painter.h"
 #include "platform/render/Render.h"
 
+#include "PhoneScene.h"
 #include "RenderTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -275,6 +276,23 @@ TEST(Paint, WindowWithAnEraserMatchesItsWholeGroup)
             EXPECT_COLOR_NEAR(split.pixelAt(60, 15), (Color { 0, 0, 0.55, 1 }), 0.01);
         }
     }
+}
+
+// A group fading in a window with an eraser (the pill fading beside the band
+// that hides stock items) shows at its opacity, over what lies beneath.
+TEST(Paint, AFadingGroupBesideAnEraserShows)
+{
+    auto pillColour = [](double alpha) {
+        Framebuffer framebuffer(rendertest::phone);
+        Node bar = rendertest::statusBar();
+        bar.children.back().alpha = alpha;
+        framebuffer.drawFirst(rendertest::homeScreen());
+        framebuffer.draw(bar);
+        return framebuffer.pixelAt(145, 24);
+    };
+    const double wallpaper = pillColour(0).b, opaque = pillColour(1).b, faded = pillColour(0.6).b;
+    EXPECT_LT(faded, wallpaper - 0.1);
+    EXPECT_GT(faded, opaque + 0.05);
 }
 
 // Left half black, right half white, and a backdrop across the edge.
