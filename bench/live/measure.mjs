@@ -11,7 +11,11 @@
 // installs both) it is measured from a client of the frame endpoint instead,
 // which the table says.
 //
-//   node bench/live/measure.mjs [--idle-seconds 60] [--taps 30]
+// With --floor, the same taps are measured once more against a page that takes
+// the same stream of updates but draws a blank canvas: what the device and
+// the browser cost without the page's own decoding and drawing.
+//
+//   node bench/live/measure.mjs [--idle-seconds 60] [--taps 30] [--floor]
 import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
@@ -66,21 +70,15 @@ async function openSelection(still) {
 }
 const selectionClosed = () => until("the selection mode to close", async () => !(await device.state()).container.editing);
 
-const latencies = [], fromLift = [];
+let latencies = [], fromLift = [], floor;
 let updates;
-const chromiumPath = "/usr/bin/chromium", playwright = new URL("../../tests/web/node_modules/playwright-core", import.meta.url).pathname;
-let measuredIn;
-if (existsSync(chromiumPath) && existsSync(playwright)) {
-  measuredIn = "the page";
-  const { chromium } = createRequire(new URL("../../tests/web/package.json", import.meta.url))("playwright-core");
-  const profile = mkdtempSync(join(tmpdir(), "tavrin-chromium-"));
-  const browser = await chromium.launchPersistentContext(profile, {
-    executablePath: chromiumPath, headless: true, viewport: { width: 1300, height: 1100 },
-    args: ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking", "--disable-component-update", "--disable-sync"],
-  });
-  const page = browser.pages()[0] || await browser.newPage();
-  await page.goto(device.pageURL);
-  await page.waitForFunction(() => window.tavrinFrames && window.tavrinFrames() > 0, null, { timeout: 30000 });
+const withFloor = process.argv.includes("--floor");
+
+// Taps the pill in the selection mode on a page, each after the screen is
+// still: from the pointer going down to the page's first drawn update, and
+// from the lift as the page sees it.
+async function measureTaps(page) {
+  const latencies = [], fromLift = [];
   // Still: no update for 300 ms, or a running marquee after 3 s.
   const still = async () => { for (let frames = -1, end = Date.now() + 3000; Date.now() < end;) { const now = await page.evaluate(() => window.tavrinFrames()); if (now === frames) return; frames = now; await sleep(300); } };
   for (let i = 0; i < taps; ++i) {
@@ -109,11 +107,78 @@ if (existsSync(chromiumPath) && existsSync(playwright)) {
     if (show) console.log("tap", i, latencies[latencies.length - 1].toFixed(1), "ms");
     await selectionClosed();
   }
+  return { latencies, fromLift };
+}
+
+// A page that takes the stream of updates as the device's page does, and
+// touches as it does, but draws nothing of them: a blank canvas.
+function floorPage(info) {
+  return `<!doctype html><html><body style="margin:0">
+<canvas id="screen" width="${info.width}" height="${info.height}" style="width:${info.width}px;height:${info.height}px;background:#000"></canvas>
+<script>
+const canvas = document.getElementById("screen"), context = canvas.getContext("2d");
+let frames = 0, have = 0, epoch = 0, turn = 0;
+window.tavrinFrames = () => frames;
+const post = (path, body) => fetch(path, { method: "POST", headers: { "Content-Type": "application/json" }, body: JSON.stringify(body) });
+const point = event => { const box = canvas.getBoundingClientRect(); return { x: (event.clientX - box.left) / box.width * ${info.width}, y: (event.clientY - box.top) / box.height * ${info.height} }; };
+const touch = (phase, event) => post("/api/touch", { phase, ...point(event), page: "floor", turn: ++turn });
+canvas.addEventListener("pointerdown", event => touch("down", event));
+canvas.addEventListener("pointerup", event => touch("up", event));
+(async () => {
+  const reader = (await fetch("/api/frames?have=0&epoch=0", { cache: "no-store" })).body.getReader();
+  let pending = new Uint8Array(0);
+  for (;;) {
+    const { value, done } = await reader.read();
+    if (done) return;
+    const joined = new Uint8Array(pending.length + value.length);
+    joined.set(pending); joined.set(value, pending.length);
+    pending = joined;
+    let at = 0, drew = false;
+    while (pending.length - at >= 4) {
+      const view = new DataView(pending.buffer, pending.byteOffset + at);
+      const length = view.getUint32(0, true);
+      if (pending.length - at - 4 < length) break;
+      if (length) { have = view.getUint32(8, true); epoch = view.getUint32(12, true); drew = true; }
+      at += 4 + length;
+    }
+    pending = pending.slice(at);
+    if (drew) {
+      context.fillStyle = "#000"; context.fillRect(0, 0, canvas.width, canvas.height);
+      ++frames;
+      window.dispatchEvent(new Event("tavrin-frame"));
+      post("/api/shown", { have, epoch });
+    }
+  }
+})();
+</script></body></html>`;
+}
+const chromiumPath = "/usr/bin/chromium", playwright = new URL("../../tests/web/node_modules/playwright-core", import.meta.url).pathname;
+let measuredIn;
+if (existsSync(chromiumPath) && existsSync(playwright)) {
+  measuredIn = "the page";
+  const { chromium } = createRequire(new URL("../../tests/web/package.json", import.meta.url))("playwright-core");
+  const profile = mkdtempSync(join(tmpdir(), "tavrin-chromium-"));
+  const browser = await chromium.launchPersistentContext(profile, {
+    executablePath: chromiumPath, headless: true, viewport: { width: 1300, height: 1100 },
+    args: ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking", "--disable-component-update", "--disable-sync"],
+  });
+  const page = browser.pages()[0] || await browser.newPage();
+  await page.goto(device.pageURL);
+  await page.waitForFunction(() => window.tavrinFrames && window.tavrinFrames() > 0, null, { timeout: 30000 });
+  ({ latencies, fromLift } = await measureTaps(page));
   // Where a whole-screen update's time goes in the page (the last taps').
   const large = (await page.evaluate(() => window.tavrinUpdateTimes())).filter(times => times[3] === 1);
   if (large.length) {
     const mean = i => large.reduce((sum, times) => sum + times[i], 0) / large.length;
     updates = { count: large.length, kilobytes: mean(0) / 1024, reading: mean(1), drawing: mean(2) };
+  }
+  if (withFloor) {
+    // The floor: the same taps against a page that takes the same stream of
+    // updates but draws a blank canvas for each.
+    await page.route(device.url + "/floor", route => route.fulfill({ contentType: "text/html", body: floorPage(info) }));
+    await page.goto(device.url + "/floor");
+    await page.waitForFunction(() => window.tavrinFrames() > 0, null, { timeout: 30000 });
+    floor = await measureTaps(page);
   }
   await browser.close();
   rmSync(profile, { recursive: true, force: true });
@@ -149,9 +214,14 @@ if (fromLift.length) {
   row("the same, from the lift as the page sees it, median", percentile(fromLift, 0.5).toFixed(1) + " ms", "(reported)");
   row("the same, from the lift as the page sees it, 95th pct.", percentile(fromLift, 0.95).toFixed(1) + " ms", "(reported)");
 }
+if (floor) {
+  row("floor: the same taps, a page drawing a blank canvas, median", percentile(floor.latencies, 0.5).toFixed(1) + " ms", "(reported)");
+  row("floor: the same taps, 95th percentile", percentile(floor.latencies, 0.95).toFixed(1) + " ms", "(reported)");
+  row("floor: from the lift as the page sees it, median", percentile(floor.fromLift, 0.5).toFixed(1) + " ms", "(reported)");
+}
 if (updates) {
   row(`whole-screen update in the page: size, mean of ${updates.count}`, updates.kilobytes.toFixed(0) + " KB", "(reported)");
-  row("  its body read, after its headers", updates.reading.toFixed(1) + " ms", "(reported)");
+  row("  read from its first bytes", updates.reading.toFixed(1) + " ms", "(reported)");
   row("  decoded and drawn on the canvas", updates.drawing.toFixed(1) + " ms", "(reported)");
 }
 row(`idle CPU, supervisor, over ${idleSeconds} s`, ((after[0] - before[0]) / idleSeconds * 100).toFixed(2) + " %", "< 1 %");

@@ -49,25 +49,24 @@ void turnOntoPanel(render::Node& node, QuarterTurn turn, CGSize interface, CGSiz
     node.transform = { column1.x, column1.y, column2.x, column2.y, offset.x, offset.y };
 }
 
-void draw(render::Framebuffer& framebuffer, Surface surface)
+std::vector<render::Node> roots(Surface surface)
 {
     UIScreen* screen = UIScreen::mainScreen();
     const long orientation = surface == Surface::Panel ? screen->interfaceOrientation() : 1;
     const QuarterTurn turn = quarterTurn(orientation);
     const bool turned = orientation >= 2 && orientation <= 4;
-    bool first = true;
+    std::vector<render::Node> roots;
     for (UIWindow* window : UIWindow::visibleWindows()) {
-        render::Node root = window->renderNode();
+        roots.push_back(window->renderNode());
         if (turned)
-            turnOntoPanel(root, turn, screen->bounds().size, screen->portraitSize());
-        if (first)
-            framebuffer.drawFirst(root);
-        else
-            framebuffer.draw(root);
-        first = false;
+            turnOntoPanel(roots.back(), turn, screen->bounds().size, screen->portraitSize());
     }
-    if (first)
-        framebuffer.clear();
+    return roots;
+}
+
+void draw(render::Framebuffer& framebuffer, Surface surface)
+{
+    framebuffer.drawFrame(roots(surface));
 }
 
 }
@@ -75,6 +74,11 @@ void draw(render::Framebuffer& framebuffer, Surface surface)
 void renderScreen(render::Framebuffer& framebuffer)
 {
     draw(framebuffer, Surface::Panel);
+}
+
+std::vector<render::Node> panelRoots()
+{
+    return roots(Surface::Panel);
 }
 
 bool writeScreenPNG(const std::string& hostPath)

@@ -12,12 +12,16 @@
 #include "platform/uikit/Forward.h"
 
 #include <string>
+#include <vector>
 
 namespace platform {
 
 // Clears to black, then draws each visible window onto the portrait panel
 // (a framebuffer of UIScreen's portraitSize).
 void renderScreen(render::Framebuffer&);
+// The visible windows' render trees as renderScreen draws them onto the
+// panel, bottom first (Framebuffer::drawFrame and redrawFrame take them).
+std::vector<render::Node> panelRoots();
 // Renders the screen as the person sees it (UIScreen's bounds, at its scale)
 // into a PNG on the host.
 bool writeScreenPNG(const std::string& hostPath);

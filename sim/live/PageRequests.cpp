@@ -139,6 +139,19 @@ std::optional<RequestRefusal> parseTouchRequest(const std::string& text, double 
     return std::nullopt;
 }
 
+std::optional<RequestRefusal> parseShownRequest(const std::string& text, std::uint64_t& have, std::uint64_t& epoch)
+{
+    json body;
+    if (auto refusal = jsonBody(text, body))
+        return refusal;
+    const json h = body.value("have", json()), e = body.value("epoch", json());
+    if (!h.is_number_unsigned() || !e.is_number_unsigned() || h.get<std::uint64_t>() > UINT32_MAX || e.get<std::uint64_t>() > UINT32_MAX)
+        return RequestRefusal { 400, "have and epoch must be the whole numbers of the update shown" };
+    have = h.get<std::uint64_t>();
+    epoch = e.get<std::uint64_t>();
+    return std::nullopt;
+}
+
 std::optional<RequestRefusal> parseRecordRequest(const std::string& text, RecordAction& action)
 {
     json body;

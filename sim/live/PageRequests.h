@@ -58,6 +58,10 @@ struct TouchRequest {
 };
 std::optional<RequestRefusal> parseTouchRequest(const std::string& body, double width, double height, TouchRequest&);
 
+// POST /api/shown {"have":N,"epoch":E}: the page has shown update N of the
+// stream of updates (GET /api/frames).
+std::optional<RequestRefusal> parseShownRequest(const std::string& body, std::uint64_t& have, std::uint64_t& epoch);
+
 // POST /api/record {"action":"start|stop"}.
 enum class RecordAction { Start, Stop };
 std::optional<RequestRefusal> parseRecordRequest(const std::string& body, RecordAction&);

@@ -99,16 +99,26 @@ void ScreenMirror::onShown(std::function<void(std::uint64_t frame)> handler)
     m_shown = std::move(handler);
 }
 
-bool ScreenMirror::updateSince(std::uint32_t have, std::uint32_t epoch, std::chrono::milliseconds timeout, std::string& out)
+void ScreenMirror::pageShown(std::uint32_t have, std::uint32_t epoch)
 {
     std::unique_lock lock(m_mutex);
-    if (m_shown && epoch == m_epoch && have == m_update && m_update > 0) {
-        auto shown = m_shown;
-        std::uint64_t frame = m_frame;
-        lock.unlock();
-        shown(frame);
-        lock.lock();
-    }
+    if (!m_shown || epoch != m_epoch || have != m_update || m_update == 0)
+        return;
+    auto shown = m_shown;
+    std::uint64_t frame = m_frame;
+    lock.unlock();
+    shown(frame);
+}
+
+bool ScreenMirror::updateSince(std::uint32_t have, std::uint32_t epoch, std::chrono::milliseconds timeout, std::string& out)
+{
+    pageShown(have, epoch);
+    return nextUpdate(have, epoch, timeout, out);
+}
+
+bool ScreenMirror::nextUpdate(std::uint32_t have, std::uint32_t epoch, std::chrono::milliseconds timeout, std::string& out)
+{
+    std::unique_lock lock(m_mutex);
     if (epoch != m_epoch || have > m_update)
         have = 0;
     if (!m_changed.wait_for(lock, timeout, [&] { return m_stopped || m_update > have; }) || m_stopped)

@@ -42,6 +42,12 @@ public:
     // asks with the latest update has shown every frame so far: the handler
     // set with onShown hears the number SpringBoard gave the last one.
     bool updateSince(std::uint32_t have, std::uint32_t epoch, std::chrono::milliseconds timeout, std::string& out);
+    // The same for a page the updates are pushed to, which says itself what
+    // it has shown (pageShown).
+    bool nextUpdate(std::uint32_t have, std::uint32_t epoch, std::chrono::milliseconds timeout, std::string& out);
+    // A page has shown update `have`: the handler hears of it when that is
+    // the latest one.
+    void pageShown(std::uint32_t have, std::uint32_t epoch);
     void onShown(std::function<void(std::uint64_t frame)>);
 
     // The whole screen as RGBA, for pictures; false before the first frame.

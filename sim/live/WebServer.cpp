@@ -5,10 +5,12 @@
 #include "sim/live/PageRequests.h"
 #include "sim/live/Recording.h"
 #include "sim/scenario/Numbers.h"
+#include "sim/state/TileCode.h"
 
 #include <httplib.h>
 
 #include <cmath>
+#include <memory>
 #include <sys/socket.h>
 
 using nlohmann::json;
@@ -19,6 +21,8 @@ namespace {
 
 // How long one long poll waits for something new.
 constexpr auto longPoll = std::chrono::seconds(15);
+// How long a stream of updates stays quiet at most.
+constexpr auto streamHeartbeat = std::chrono::seconds(10);
 // Scenario text that one request may carry, with the files `ctl` sends
 // (each read up to 16 MB, a third larger in base64).
 constexpr std::size_t maximumBody = std::size_t(24) << 20;
@@ -182,6 +186,45 @@ void WebServer::route()
         }
         res.set_header("Cache-Control", "no-store");
         res.set_content(std::move(update), "application/octet-stream");
+    });
+
+    server.Get("/api/frames", [this](const httplib::Request& req, httplib::Response& res) {
+        std::uint64_t have = 0, epoch = 0;
+        if (!unsignedParameter(req, "have", have) || !unsignedParameter(req, "epoch", epoch)) {
+            fail(res, 400, "have and epoch are whole numbers");
+            return;
+        }
+        res.set_header("Cache-Control", "no-store");
+        // The stream's own place: each update it sends is what changed since
+        // the one before.
+        auto sent = std::make_shared<std::pair<std::uint32_t, std::uint32_t>>(std::uint32_t(have), std::uint32_t(epoch));
+        res.set_chunked_content_provider("application/octet-stream", [this, sent](std::size_t, httplib::DataSink& sink) {
+            std::string update;
+            if (m_stopping)
+                return false;
+            if (!m_device.screen().nextUpdate(sent->first, sent->second, streamHeartbeat, update)) {
+                if (m_stopping)
+                    return false;
+                // An empty message: a page that went away is found out.
+                static const char empty[4] = {};
+                return sink.write(empty, sizeof empty);
+            }
+            sent->first = tilecode::readWord(update.data() + 4);
+            sent->second = tilecode::readWord(update.data() + 8);
+            std::string message;
+            message.reserve(4 + update.size());
+            tilecode::appendWord(message, std::uint32_t(update.size()));
+            message += update;
+            return sink.write(message.data(), message.size());
+        });
+    });
+
+    server.Post("/api/shown", [this](const httplib::Request& req, httplib::Response& res) {
+        std::uint64_t have = 0, epoch = 0;
+        if (auto refusal = parseShownRequest(req.body, have, epoch))
+            return refuse(res, *refusal);
+        m_device.screen().pageShown(std::uint32_t(have), std::uint32_t(epoch));
+        reply(res, 200, { { "ok", true } });
     });
 
     server.Get("/api/state", [this](const httplib::Request&, httplib::Response& res) {

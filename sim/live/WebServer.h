@@ -8,6 +8,11 @@
 //   GET  /api/frame?have=N&epoch=E   the screen tiles changed since update N
 //                                (ScreenMirror.h), waiting for a change a while;
 //                                204 when none came
+//   GET  /api/frames?have=N&epoch=E  the same updates pushed as they come, on
+//                                one streaming answer: each a 32-bit
+//                                little-endian length, then the update (an
+//                                empty one now and then while nothing changes)
+//   POST /api/shown {"have":N,"epoch":E}   the page has shown update N
 //   GET  /api/state              the state JSON
 //   GET  /api/log?after=N        log entries after N, waiting for one a while
 //   GET  /api/snapshot.png       a PNG of the screen
@@ -27,8 +32,8 @@
 // One listener per port: the socket is bound without SO_REUSEPORT, so a
 // second server never shares a port with the first.
 //
-// Each open connection holds one of the server's threads; long waits wake
-// often enough to end promptly at stop().
+// Each open connection holds one of the server's threads; long waits and
+// streams wake often enough to end promptly at stop().
 
 #include <atomic>
 #include <memory>

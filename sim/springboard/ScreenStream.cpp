@@ -5,6 +5,7 @@
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSRunLoop.h"
 #include "platform/render/Framebuffer.h"
+#include "platform/render/Node.h"
 #include "platform/runtime/Class.h"
 #include "platform/uikit/LayoutEngine.h"
 #include "platform/uikit/ScreenRenderer.h"
@@ -21,6 +22,7 @@
 #include <malloc.h>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string_view>
 #include <thread>
 #include <unistd.h>
@@ -52,6 +54,9 @@ struct Stream {
     // Frames are drawn into the two in turn: the other one holds the last
     // frame drawn, which is the last one sent, to compare against.
     std::unique_ptr<render::Framebuffer> framebuffers[2];
+    // What each was drawn from, so that it is drawn again only where the
+    // screen changed since (none yet: drawn whole).
+    std::optional<std::vector<render::Node>> drawnFrom[2];
     int drawing { 0 };
     bool sentFirst { false };
     std::uint64_t frameNumber { 0 };
@@ -164,7 +169,12 @@ void sendFrame(std::uint64_t token)
     s.lastFrameTime = platform::now();
     s.drawnGeneration = platform::displayGeneration();
     render::Framebuffer& fb = *s.framebuffers[s.drawing];
-    platform::renderScreen(fb);
+    std::vector<render::Node> roots = platform::panelRoots();
+    if (s.drawnFrom[s.drawing])
+        fb.redrawFrame(*s.drawnFrom[s.drawing], roots);
+    else
+        fb.drawFrame(roots);
+    s.drawnFrom[s.drawing] = std::move(roots);
     s.drawing = 1 - s.drawing;
 
     const int width = fb.pixelWidth(), height = fb.pixelHeight();

@@ -200,9 +200,9 @@ TEST(ScreenMirror, UpdatesHoldWhatChangedSinceThePagesUpdate)
     EXPECT_EQ(pixelAt(rgba, width, screenW - 1, screenH - 1), 9u);
 }
 
-// A page that asks with the latest update has shown every frame: SpringBoard
-// hears the number it gave the last one. A page behind, or of another epoch,
-// says nothing.
+// A page that asks with the latest update, or says it has shown it, has
+// shown every frame: SpringBoard hears the number it gave the last one. A
+// page behind, or of another epoch, says nothing.
 TEST(ScreenMirror, APageThatHasEveryFrameSaysSo)
 {
     sim::ScreenMirror mirror;
@@ -221,6 +221,15 @@ TEST(ScreenMirror, APageThatHasEveryFrameSaysSo)
     EXPECT_TRUE(mirror.updateSince(2, mirror.epoch() + 1, std::chrono::milliseconds(0), update));
     EXPECT_TRUE(shown.empty());
     EXPECT_FALSE(mirror.updateSince(2, mirror.epoch(), std::chrono::milliseconds(0), update));
+    EXPECT_EQ(shown, std::vector<std::uint64_t> { 8 });
+
+    // A page the updates are pushed to says itself what it has shown.
+    shown.clear();
+    EXPECT_FALSE(mirror.nextUpdate(2, mirror.epoch(), std::chrono::milliseconds(0), update));
+    mirror.pageShown(1, mirror.epoch());
+    mirror.pageShown(2, mirror.epoch() + 1);
+    EXPECT_TRUE(shown.empty());
+    mirror.pageShown(2, mirror.epoch());
     EXPECT_EQ(shown, std::vector<std::uint64_t> { 8 });
 }
 

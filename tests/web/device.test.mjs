@@ -80,6 +80,28 @@ test("a second device on the same root is refused, and a folder that is not a de
   rmSync(folder, { recursive: true });
 });
 
+// The first update a stream of the screen pushes, its length word included;
+// the stream is then dropped.
+function firstStreamed(device, path, headers) {
+  return new Promise((resolve, reject) => {
+    const sent = request({ host: "127.0.0.1", port: device.port, path, headers }, response => {
+      if (response.statusCode !== 200) return reject(new Error("HTTP " + response.statusCode));
+      let bytes = Buffer.alloc(0);
+      response.on("data", chunk => {
+        bytes = Buffer.concat([bytes, chunk]);
+        // Past the empty messages that keep a quiet stream alive.
+        while (bytes.length >= 4 && bytes.readUInt32LE(0) === 0) bytes = bytes.subarray(4);
+        if (bytes.length >= 4 && bytes.length >= 4 + bytes.readUInt32LE(0)) {
+          sent.destroy();
+          resolve(bytes);
+        }
+      });
+    });
+    sent.on("error", error => { if (!sent.destroyed) reject(error); });
+    sent.end();
+  });
+}
+
 // A request exactly as given: fetch would add or refuse some of these headers.
 function raw(device, method, path, headers, body = "") {
   return new Promise((resolve, reject) => {
@@ -129,6 +151,23 @@ test("the channel answers the device's owner only, and its commands name only fi
   }
   assert.equal((await raw(device, "GET", "/api/state", { Host: host })).status, 401);
   assert.equal((await device.state()).springboard.locked, false);
+
+  // The pushed screen and what the page says it has shown: the same rule.
+  const frames = "/api/frames?have=0&epoch=0", shown = JSON.stringify({ have: 1, epoch: 1 });
+  for (const [what, method, path, headers, status] of [
+    ["no token", "GET", frames, { Host: host }, 401],
+    ["wrong cookie", "GET", frames, { Host: host, Cookie: "tavrin_token=" + "0".repeat(64) }, 401],
+    ["foreign Host", "GET", frames, { ...bearer, Host: "evil.example:" + device.port }, 403],
+    ["no token", "POST", "/api/shown", { ...json }, 401],
+    ["foreign Origin", "POST", "/api/shown", { ...bearer, Origin: "http://evil.example" }, 403],
+  ]) {
+    const body = method === "POST" ? shown : "";
+    assert.equal((await raw(device, method, path, headers, body)).status, status, what + " " + method + " " + path);
+  }
+  for (const headers of [{ Host: host, Authorization: "Bearer " + device.token }, { Host: host, Cookie: "tavrin_token=" + device.token }]) {
+    const update = await firstStreamed(device, frames, headers);
+    assert.equal(update.subarray(4, 8).toString(), "TVF4");
+  }
   assert.ok(!existsSync(join(outside, "shot.png")));
 
   // ctl reads what it sends itself: an endless file is its own error, and a
@@ -252,6 +291,7 @@ test("malformed requests get clear errors", async () => {
     ["/api/command", { lines: "tap 1 1\nfly away" }, 400, /line 2: unknown command 'fly'/],
     ["/api/record", { action: "pause" }, 400, /start or stop/],
     ["/api/record", { action: "stop" }, 409, /nothing is being recorded/],
+    ["/api/shown", { have: "1", epoch: 1 }, 400, /whole numbers/],
   ];
   for (const [path, body, status, message] of cases) {
     const answer = await device.post(path, body);
@@ -264,6 +304,7 @@ test("malformed requests get clear errors", async () => {
   assert.equal(form.status, 415);
   assert.equal((await device.post("/api/command", { lines: "lock" }, { Origin: "http://evil.example" })).status, 403);
   assert.equal((await device.get("/api/frame?have=x")).status, 400);
+  assert.equal((await device.get("/api/frames?epoch=-1")).status, 400);
   assert.equal((await device.get("/api/nothing")).status, 404);
   assert.equal((await device.state()).springboard.locked, false);
 });
