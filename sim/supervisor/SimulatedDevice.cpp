@@ -26,9 +26,31 @@ constexpr const char* requestPath = "/var/run/sbreload.request";
 // that what was changed on the device survives its next start.
 constexpr const char* userData = "var/mobile";
 
+// How the program files of an image (the files anyone may run: module
+// bundles, frameworks, the tweak) arrive in a device.
+enum class ProgramFiles { Copied, Shared };
+
+// A program file shared with the image, as a second name of the same file:
+// nothing writes one, and a suite of devices then neither copies nor frees
+// tens of megabytes for each of them, and their processes map the same pages.
+// False when the two cannot share a file (another file system).
+bool shareFile(const fs::path& file, const fs::path& target)
+{
+    std::error_code code;
+    fs::path source = fs::canonical(file, code);
+    if (code || !fs::is_regular_file(source, code))
+        return false;
+    if ((fs::status(source, code).permissions() & (fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec)) == fs::perms::none)
+        return false;
+    fs::remove(target, code);
+    fs::create_hard_link(source, target, code);
+    return !code;
+}
+
 // Copies a tree over another, but for the files of `keep` (paths relative to
-// both); links are followed, so the device holds files of their own.
-bool copyTree(const fs::path& from, const fs::path& to, const std::set<fs::path>& keep, std::string& error)
+// both); links are followed, so the device holds files of its own (program
+// files may be shared with the image, never a link out of the device).
+bool copyTree(const fs::path& from, const fs::path& to, const std::set<fs::path>& keep, ProgramFiles programs, std::string& error)
 {
     std::error_code code;
     fs::create_directories(to, code);
@@ -41,6 +63,8 @@ bool copyTree(const fs::path& from, const fs::path& to, const std::set<fs::path>
             continue;
         }
         if (keep.contains(relative))
+            continue;
+        if (programs == ProgramFiles::Shared && shareFile(it->path(), target))
             continue;
         fs::copy_file(it->path(), target, fs::copy_options::overwrite_existing, code);
     }
@@ -126,7 +150,9 @@ bool SimulatedDevice::install(const std::vector<fs::path>& images, const fs::pat
     std::error_code code;
     std::set<fs::path> keep = userFilesToKeep(m_root, images);
     for (const auto& image : images) {
-        if (fs::is_directory(image, code) && !copyTree(image, m_root, keep, error))
+        // A lasting device's files are the person's to change; a temporary
+        // one is the runner's alone.
+        if (fs::is_directory(image, code) && !copyTree(image, m_root, keep, m_lasting ? ProgramFiles::Copied : ProgramFiles::Shared, error))
             return false;
     }
     fs::create_directories(hostPath("/var/bin"), code);

@@ -2,7 +2,9 @@
 
 // A device's file system as its supervisor keeps it: a fresh temporary root
 // with the built product installed (a copy of the build's device image, so
-// that nothing in the device links out of it), the restart program at
+// that nothing in the device links out of it; a temporary device shares the
+// image's program files, which nothing writes, as second names of the same
+// files where the two are on one file system), the restart program at
 // /var/bin/sbreload, and the supervisor's socket at /var/run/supervisor.sock
 // on which that program asks for a restart. The root is removed when the
 // device goes away, unless TAVRIN_KEEP_DEVICE is set.

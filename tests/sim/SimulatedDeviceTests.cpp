@@ -47,6 +47,8 @@ TEST(SimulatedDevice, InstallsImagesAsCopiesWithTheRestartProgram)
     fs::path image = scratch.path / "image";
     fs::create_directories(image / "var/LIY/TweakInject");
     std::ofstream(image / "var/LIY/TweakInject/Tavrin.plist") << "one";
+    std::ofstream(image / "var/LIY/TweakInject/Tavrin.so") << "code";
+    fs::permissions(image / "var/LIY/TweakInject/Tavrin.so", fs::perms::owner_exec, fs::perm_options::add);
     std::ofstream(scratch.path / "outside.txt") << "outside";
     fs::create_symlink(scratch.path / "outside.txt", image / "var/LIY/linked.txt");
     fs::path overlay = scratch.path / "overlay";
@@ -67,8 +69,12 @@ TEST(SimulatedDevice, InstallsImagesAsCopiesWithTheRestartProgram)
         EXPECT_FALSE(fs::is_symlink(device.hostPath("/var/LIY/linked.txt")));
         EXPECT_TRUE(fs::is_regular_file(device.hostPath("/var/LIY/linked.txt")));
         EXPECT_TRUE(fs::is_regular_file(device.hostPath("/var/bin/sbreload")));
+        // A program file is the image's own, shared; what may be written is not.
+        EXPECT_TRUE(fs::equivalent(image / "var/LIY/TweakInject/Tavrin.so", device.hostPath("/var/LIY/TweakInject/Tavrin.so")));
+        EXPECT_FALSE(fs::equivalent(overlay / "var/LIY/TweakInject/Tavrin.plist", device.hostPath("/var/LIY/TweakInject/Tavrin.plist")));
     }
     EXPECT_FALSE(fs::exists(root)) << "the device root goes with the device";
+    EXPECT_TRUE(fs::is_regular_file(image / "var/LIY/TweakInject/Tavrin.so")) << "a shared program file stays in the image";
 }
 
 // The person's data (under /var/mobile) comes from the images only while the
