@@ -138,6 +138,7 @@ ContainerParts dumpContainer(rt::Object* container)
     state["temporary"] = optionalString(platform::sendIfImplemented(container, TavrinPillContainer::sel_temporaryPillIdentifier));
     state["active"] = optionalString(platform::sendIfImplemented(container, TavrinPillContainer::sel_activePillIdentifier));
     state["editing"] = rt::send(container, TavrinPillContainer::sel_editing);
+    state["notice"] = optionalString(platform::sendIfImplemented(container, TavrinPillContainer::sel_choiceNotice));
     bool presentingPlatter = rt::send(container, TavrinPillContainer::sel_presentingPlatter);
     state["presentingPlatter"] = presentingPlatter;
 
