@@ -39,6 +39,8 @@ inline const rt::Sel<CGRect()> sel_pillFrame { "pillFrame" };
 inline const rt::Sel<rt::Ref<UIColor>()> sel_textColor { "textColor" };
 inline const rt::Sel<rt::Ref<UIColor>(std::string)> sel_colorFromHexString { "colorFromHexString:" };
 inline const rt::Sel<bool()> sel_editing { "editing" };
+// The line shown where a pill was chosen when the choice could not be stored; absent otherwise.
+inline const rt::Sel<std::optional<std::string>()> sel_choiceNotice { "choiceNotice" };
 inline const rt::Sel<void(bool)> sel_setEditing { "setEditing:" };
 inline const rt::Sel<bool()> sel_presentingPlatter { "presentingPlatter" };
 inline const rt::Sel<void(bool)> sel_setPresentingPlatter { "setPresentingPlatter:" };

@@ -1,6 +1,7 @@
 #include "TavrinSettings.h"
 
 #include "platform/foundation/PropertyList.h"
+#include "platform/foundation/WriteBehind.h"
 
 namespace tavrin {
 
@@ -94,6 +95,19 @@ bool writeActivePill(const std::string& identifier)
         return true;
     config[std::string(activePillKey)] = Value(identifier);
     return platform::writeDictionary(configPath, config);
+}
+
+void writeActivePillBehind(const std::string& identifier, std::function<void(bool)> completion)
+{
+    Dictionary config = platform::readDictionary(configPath);
+    auto stored = config.find(std::string(activePillKey));
+    if (stored != config.end() && stored->second == Value(identifier)) {
+        if (completion)
+            completion(true);
+        return;
+    }
+    config[std::string(activePillKey)] = Value(identifier);
+    platform::writeDictionaryBehind(configPath, std::move(config), std::move(completion));
 }
 
 }

@@ -24,6 +24,7 @@
 
 #include "platform/foundation/Value.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,5 +55,9 @@ std::string readActivePill();
 // file is replaced atomically: when the write fails the previous file stays
 // whole, and false is returned.
 bool writeActivePill(const std::string& identifier);
+// The same, without waiting for the disk: the file is written and synced on
+// the writer's thread (platform WriteBehind.h), and `completion` learns on
+// the main queue whether it was stored.
+void writeActivePillBehind(const std::string& identifier, std::function<void(bool stored)> completion);
 
 }

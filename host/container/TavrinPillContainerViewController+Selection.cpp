@@ -8,9 +8,15 @@
 #include "framework/TavrinSettings.h"
 #include "host/registry/TavrinModuleInstanceManager.h"
 #include "platform/outside/TavrinModuleRepository.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/uikit/CALayer.h"
 #include "platform/uikit/UIColor.h"
+#include "platform/uikit/UIFont.h"
+#include "platform/uikit/UILabel.h"
 #include "platform/uikit/UISwipeGestureRecognizer.h"
 #include "platform/uikit/_UIBackdropView.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -19,6 +25,9 @@ using namespace tavrin::metrics;
 constexpr double pillGap = 12.0;
 constexpr double editingDimmingAlpha = 0.7;
 constexpr UIViewAnimationOptions curveEaseOut = UIViewAnimationOptionCurveEaseOut;
+// The line saying a choice was not stored stays this long.
+constexpr double choiceNoticeSeconds = 4.0;
+constexpr double choiceNoticeFontSize = 11.0;
 
 std::vector<rt::Ref<TavrinModuleInstance>> allModuleInstances()
 {
@@ -120,4 +129,41 @@ void TavrinPillContainerViewController::swipeUpGestureFired(UIGestureRecognizer*
     auto* swipe = rt::cast<UISwipeGestureRecognizer>(recognizer);
     if (swipe && swipe->direction() == UISwipeGestureRecognizerDirectionUp)
         rt::send(this, TavrinPillContainer::sel_resetActivePill);
+}
+
+std::optional<std::string> TavrinPillContainerViewController::choiceNotice() const
+{
+    if (!m_choiceNoticeLabel || m_choiceNoticeLabel->isHidden() || !m_choiceNoticeLabel->superview())
+        return std::nullopt;
+    return m_choiceNoticeLabel->text();
+}
+
+void TavrinPillContainerViewController::showChoiceNotStored(const std::string& identifier)
+{
+    // A banner would be taken by the notification pill; the line stands
+    // where the chosen pill stood in the column, under the pill.
+    std::fprintf(stderr, "Tavrin: the primary pill %s could not be stored; it lasts until the next restart\n", identifier.c_str());
+    if (!m_choiceNoticeLabel) {
+        m_choiceNoticeLabel = rt::make<UILabel>();
+        m_choiceNoticeLabel->setFont(UIFont::systemFontOfSize(choiceNoticeFontSize));
+        m_choiceNoticeLabel->setTextColor(UIColor::whiteColor());
+        m_choiceNoticeLabel->setBackgroundColor(UIColor::colorWithWhite(0.0, editingDimmingAlpha));
+        m_choiceNoticeLabel->setTextAlignment(NSTextAlignmentCenter);
+        m_choiceNoticeLabel->layer()->setCornerRadius(6.0);
+        m_choiceNoticeLabel->setClipsToBounds(true);
+    }
+    m_choiceNoticeLabel->setText("Not saved: this pill lasts until the next restart");
+    CGRect pill = pillFrame();
+    CGSize size = m_choiceNoticeLabel->sizeThatFits(CGSizeMake(1000.0, 1000.0));
+    double width = size.width + 16.0;
+    rt::send(m_choiceNoticeLabel.get(), UIView::sel_setFrame,
+        CGRectMake(pill.origin.x + (pill.size.width - width) / 2, pill.origin.y + pill.size.height + pillGap, width, size.height + 6.0));
+    rt::send(m_choiceNoticeLabel.get(), UIView::sel_setHidden, false);
+    rt::send(view(), UIView::sel_addSubview, m_choiceNoticeLabel.get());
+    uint64_t showing = ++m_choiceNoticeShowing;
+    rt::Ref<TavrinPillContainerViewController> self(this);
+    platform::dispatch::after(choiceNoticeSeconds, [self, showing] {
+        if (self->m_choiceNoticeShowing == showing)
+            rt::send(self->m_choiceNoticeLabel.get(), UIView::sel_removeFromSuperview);
+    });
 }

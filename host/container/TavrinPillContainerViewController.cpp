@@ -42,6 +42,7 @@ RT_DEFINE_CLASS(TavrinPillContainerViewController, UIViewController)
     rt::addMethod(cls, Container::sel_activePillIdentifier, &Self::activePillIdentifier);
     rt::addMethod(cls, Container::sel_primaryPillIdentifier, [](rt::Object* self, rt::SEL) { return static_cast<Self*>(self)->primaryPillIdentifier(); });
     rt::addMethod(cls, Container::sel_setPrimaryPillIdentifier, &Self::setPrimaryPillIdentifier);
+    rt::addMethod(cls, Container::sel_choiceNotice, [](rt::Object* self, rt::SEL) { return static_cast<Self*>(self)->choiceNotice(); });
     rt::addMethod(cls, Container::sel_temporaryPillIdentifier, [](rt::Object* self, rt::SEL) { return static_cast<Self*>(self)->temporaryPillIdentifier(); });
     rt::addMethod(cls, Container::sel_setTemporaryPillIdentifier, &Self::setTemporaryPillIdentifier);
     rt::addMethod(cls, Container::sel_requestPillForIdentifier_primary, &Self::requestPillForIdentifier);
@@ -140,8 +141,12 @@ rt::Object* TavrinPillContainerViewController::init()
 
 void TavrinPillContainerViewController::storeActivePill(const std::string& identifier)
 {
-    // A failed write goes unnoticed: the choice holds until the next restart.
-    tavrin::writeActivePill(identifier);
+    // The tap shows its pill at once; the file follows without holding it.
+    rt::Ref<TavrinPillContainerViewController> self(this);
+    tavrin::writeActivePillBehind(identifier, [self, identifier](bool stored) {
+        if (!stored && self->m_primaryPillIdentifier == identifier)
+            self->showChoiceNotStored(identifier);
+    });
 }
 
 void TavrinPillContainerViewController::requestPillForIdentifier(std::string identifier, bool primary)

@@ -18,6 +18,7 @@
 #include "framework/TavrinPillContainer.h"
 #include "platform/foundation/NSMutableArray.h"
 #include "platform/foundation/Value.h"
+#include "platform/uikit/UILabel.h"
 #include "platform/uikit/UIViewController.h"
 
 #include <optional>
@@ -94,8 +95,13 @@ public:
     static float pillScale();
     static bool dimming();
 
+    std::optional<std::string> choiceNotice() const;
+
 private:
     void storeActivePill(const std::string& identifier);
+    // Says, where the pill was chosen, that the choice lasts only until the
+    // next restart.
+    void showChoiceNotStored(const std::string& identifier);
 
     std::string m_primaryPillIdentifier;
     std::optional<std::string> m_temporaryPillIdentifier;
@@ -105,6 +111,8 @@ private:
     rt::Ref<UIColor> m_foregroundColor;
     rt::Ref<NSTimer> m_updateTimer;
     rt::Ref<NSMutableArray> m_bluetoothIdentifiers;
+    rt::Ref<UILabel> m_choiceNoticeLabel;
+    uint64_t m_choiceNoticeShowing { 0 };
     bool m_editing { false };
     bool m_presentingPlatter { false };
 };

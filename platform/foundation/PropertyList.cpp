@@ -3,6 +3,7 @@
 #include "DeviceRoot.h"
 #include "NSNumber.h"
 #include "NSString.h"
+#include "WriteBehind.h"
 #include "WriteFault.h"
 
 #include <cctype>
@@ -734,6 +735,8 @@ bool writeDictionaryAtHostPath(const std::string& hostPath, const Dictionary& di
 
 std::optional<Value> readPropertyList(std::string_view systemPath)
 {
+    // A file handed to the writer is read as it will be.
+    waitForWritesBehind();
     return readAndParse(openDeviceFile(systemPath, readFlags));
 }
 

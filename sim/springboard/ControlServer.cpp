@@ -3,6 +3,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSRunLoop.h"
+#include "platform/foundation/WriteBehind.h"
 #include "sim/springboard/ControlRequests.h"
 #include "sim/springboard/DarwinLog.h"
 #include "sim/springboard/NotificationLog.h"
@@ -81,6 +82,10 @@ bool ControlServer::requestWaiting()
 
 json ControlServer::handle(const std::string& line, bool& quit)
 {
+    // A choice the product stored without waiting is on disk before anything
+    // more is answered; its outcome reaches the product as the request runs
+    // the loop.
+    platform::waitForWritesBehind();
     json request = json::parse(line, nullptr, false);
     json response;
     if (request.is_discarded() || !request.is_object() || !request.contains("cmd") || !request["cmd"].is_string()) {

@@ -6,6 +6,7 @@
 // Requests are {"cmd": KIND, arguments…}; the kinds are a table
 // (ControlRequests.h), among them:
 //   {"cmd":"state"}                                  -> {"ok":true,"time":T,"state":{...}}
+//   {"cmd":"state","keys":["container",…]}           only those top-level keys of the state
 //   {"cmd":"advance","seconds":S}                    runs the clock forward
 //   {"cmd":"idle"}                                   runs what is due now
 //   {"cmd":"touch","phase":"down|move|up","x":X,"y":Y}

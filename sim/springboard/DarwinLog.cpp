@@ -30,6 +30,11 @@ struct Log {
     std::size_t carried { 0 };
     std::optional<long long> carriedRound;
     std::optional<std::string> file;
+    // What the file holds: its round and how many names. A file without
+    // names is left alone when a round starts, since a stale round with no
+    // names carries nothing; the first name of a round writes it afresh.
+    std::optional<long long> fileRound;
+    std::size_t fileNames { 0 };
 };
 
 Log& log()
@@ -90,7 +95,8 @@ void appendLine(const std::string& line)
     if (fd < 0)
         return;
     std::string text = escaped(line) + "\n";
-    [[maybe_unused]] ssize_t written = write(fd, text.data(), text.size());
+    if (write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()))
+        ++log().fileNames;
     close(fd);
 }
 
@@ -110,7 +116,18 @@ void rewriteFile()
         if (!out)
             return;
     }
-    std::rename(temporary.c_str(), log().file->c_str());
+    if (std::rename(temporary.c_str(), log().file->c_str()) == 0) {
+        log().fileRound = log().round;
+        log().fileNames = log().names.size();
+    }
+}
+
+// Brings the file to a round that starts: only a file holding names needs it.
+void startRoundInFile()
+{
+    Log& l = log();
+    if (l.fileNames > 0 || !l.names.empty())
+        rewriteFile();
 }
 
 void loadFile()
@@ -131,6 +148,8 @@ void loadFile()
         l.names.push_back(unescaped(line));
     }
     l.carried = l.names.size();
+    l.fileRound = l.carriedRound;
+    l.fileNames = l.names.size();
 }
 
 }
@@ -148,7 +167,7 @@ void startDarwinLog()
         if (dropped)
             names.erase(names.begin());
         names.push_back(name);
-        if (dropped)
+        if (dropped || log().fileRound != log().round)
             rewriteFile();
         else
             appendLine(name);
@@ -172,13 +191,14 @@ void noteRequestRound(long long round)
             l.names.erase(l.names.begin(), l.names.begin() + static_cast<std::ptrdiff_t>(std::min(l.carried, l.names.size())));
         l.carried = 0;
         l.round = round;
-        rewriteFile();
+        if (l.fileRound != round || l.fileNames != l.names.size())
+            startRoundInFile();
         return;
     }
     if (*l.round != round) {
         l.names.clear();
         l.round = round;
-        rewriteFile();
+        startRoundInFile();
     }
 }
 

@@ -79,26 +79,33 @@ json bluetoothIdentifiers(rt::Object* container)
 
 }
 
-void addEventState(json& state)
+void addEventState(json& state, const StateKeys& keys)
 {
-    state["volume"] = { { "level", platform::audio::systemVolume() }, { "indicator", platform::audio::volumeIndicatorShowing() } };
+    if (keys.wants("volume"))
+        state["volume"] = { { "level", platform::audio::systemVolume() }, { "indicator", platform::audio::volumeIndicatorShowing() } };
 
     auto container = platform::sharedInstanceOfClassNamed("TavrinPillContainerViewController");
-    state["progress"] = container ? progressState(container.get()) : json(nullptr);
-    if (container && state["container"].is_object())
+    if (keys.wants("progress"))
+        state["progress"] = container ? progressState(container.get()) : json(nullptr);
+    if (container && state.contains("container") && state["container"].is_object())
         state["container"]["bluetoothIdentifiers"] = bluetoothIdentifiers(container.get());
 
-    json banners = json::array();
-    for (const auto& banner : platform::banners::banners())
-        banners.push_back({ { "id", banner.identifier }, { "hidden", banner.hidden }, { "expanded", banner.expanded }, { "onScreen", banner.onScreen } });
-    state["banners"] = std::move(banners);
+    if (keys.wants("banners")) {
+        json banners = json::array();
+        for (const auto& banner : platform::banners::banners())
+            banners.push_back({ { "id", banner.identifier }, { "hidden", banner.hidden }, { "expanded", banner.expanded }, { "onScreen", banner.onScreen } });
+        state["banners"] = std::move(banners);
+    }
 
-    state["launched"] = platform::applications::launchedApplications();
+    if (keys.wants("launched"))
+        state["launched"] = platform::applications::launchedApplications();
 
-    json devices = json::array();
-    for (const auto& device : BluetoothManager::sharedInstance()->pairedDevices())
-        devices.push_back({ { "address", device->address() }, { "name", device->name() }, { "connected", device->connected() } });
-    state["bluetooth"] = std::move(devices);
+    if (keys.wants("bluetooth")) {
+        json devices = json::array();
+        for (const auto& device : BluetoothManager::sharedInstance()->pairedDevices())
+            devices.push_back({ { "address", device->address() }, { "name", device->name() }, { "connected", device->connected() } });
+        state["bluetooth"] = std::move(devices);
+    }
 }
 
 }

@@ -5,10 +5,12 @@
 // presented, the applications launched, the paired bluetooth devices, and
 // the container's announced accessories.
 
+#include "sim/springboard/StateKeys.h"
+
 #include <nlohmann/json.hpp>
 
 namespace sim {
 
-void addEventState(nlohmann::json& state);
+void addEventState(nlohmann::json& state, const StateKeys& = {});
 
 }

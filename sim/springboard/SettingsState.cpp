@@ -9,7 +9,7 @@ namespace {
 constexpr const char* settingsPath = "/var/jb/vmo/Library/Preferences/com.hollowmere.TavrinPrefs.plist";
 }
 
-void addSettingsState(nlohmann::json& state)
+void addSettingsState(nlohmann::json& state, const StateKeys& keys)
 {
     nlohmann::json& app = state["app"];
     auto take = [&app](const char* key, nlohmann::json otherwise) {
@@ -22,7 +22,8 @@ void addSettingsState(nlohmann::json& state)
     state["pane"] = take("pane", nullptr);
     state["picker"] = take("picker", nullptr);
     state["keyboard"] = take("keyboard", false);
-    state["settings"] = toJson(platform::readDictionary(settingsPath));
+    if (keys.wants("settings"))
+        state["settings"] = toJson(platform::readDictionary(settingsPath));
 }
 
 }

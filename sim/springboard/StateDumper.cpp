@@ -138,6 +138,7 @@ ContainerParts dumpContainer(rt::Object* container)
     state["temporary"] = optionalString(platform::sendIfImplemented(container, TavrinPillContainer::sel_temporaryPillIdentifier));
     state["active"] = optionalString(platform::sendIfImplemented(container, TavrinPillContainer::sel_activePillIdentifier));
     state["editing"] = rt::send(container, TavrinPillContainer::sel_editing);
+    state["notice"] = optionalString(platform::sendIfImplemented(container, TavrinPillContainer::sel_choiceNotice));
     bool presentingPlatter = rt::send(container, TavrinPillContainer::sel_presentingPlatter);
     state["presentingPlatter"] = presentingPlatter;
 
@@ -205,46 +206,65 @@ std::string deviceLocalDateTime()
     return sim::formatLocalDateTime(platform::now(), platform::deviceTimeZone());
 }
 
-json dumpDeviceState(const DeviceDescription& device)
+json dumpDeviceState(const DeviceDescription& device, const StateKeys& keys)
 {
     json state;
-    state["now"] = deviceLocalDateTime();
-    state["time"] = platform::now();
-    state["os"] = device.os;
-    CGRect bounds = UIScreen::mainScreen()->bounds();
-    state["screen"] = { { "width", bounds.size.width }, { "height", bounds.size.height }, { "scale", UIScreen::mainScreen()->scale() },
-        { "orientation", UIScreen::mainScreen()->interfaceOrientation() } };
+    if (keys.wants("now"))
+        state["now"] = deviceLocalDateTime();
+    if (keys.wants("time"))
+        state["time"] = platform::now();
+    if (keys.wants("os"))
+        state["os"] = device.os;
+    if (keys.wants("screen")) {
+        CGRect bounds = UIScreen::mainScreen()->bounds();
+        state["screen"] = { { "width", bounds.size.width }, { "height", bounds.size.height }, { "scale", UIScreen::mainScreen()->scale() },
+            { "orientation", UIScreen::mainScreen()->interfaceOrientation() } };
+    }
 
     auto container = platform::sharedInstanceOfClassNamed("TavrinPillContainerViewController");
-    state["modules"] = container ? moduleIdentifiers() : json::array();
-    state["pillTexts"] = container ? pillTexts() : json::object();
-    auto configHost = platform::devicePath(configPath);
-    state["config"] = configHost ? propertyListFileAsJson(*configHost) : json::object();
+    if (keys.wants("modules"))
+        state["modules"] = container ? moduleIdentifiers() : json::array();
+    if (keys.wants("pillTexts"))
+        state["pillTexts"] = container ? pillTexts() : json::object();
+    if (keys.wants("config")) {
+        auto configHost = platform::devicePath(configPath);
+        state["config"] = configHost ? propertyListFileAsJson(*configHost) : json::object();
+    }
 
-    auto parts = dumpContainer(container.get());
-    state["container"] = std::move(parts.container);
-    state["pill"] = std::move(parts.pill);
-    state["platter"] = std::move(parts.platter);
-    state["store"] = storeState();
+    if (keys.wantsAny({ "container", "pill", "platter" })) {
+        auto parts = dumpContainer(container.get());
+        state["container"] = std::move(parts.container);
+        state["pill"] = std::move(parts.pill);
+        state["platter"] = std::move(parts.platter);
+    }
+    if (keys.wants("store"))
+        state["store"] = storeState();
 
-    json sounds = json::array();
-    for (uint32_t sound : platform::playedSystemSounds())
-        sounds.push_back(sound);
-    state["sounds"] = std::move(sounds);
-    state["weatherPlatters"] = weatherPlattersState();
-    state["darwin"] = darwinLog();
-    state["timers"] = timersState();
+    if (keys.wants("sounds")) {
+        json sounds = json::array();
+        for (uint32_t sound : platform::playedSystemSounds())
+            sounds.push_back(sound);
+        state["sounds"] = std::move(sounds);
+    }
+    if (keys.wants("weatherPlatters"))
+        state["weatherPlatters"] = weatherPlattersState();
+    if (keys.wants("darwin"))
+        state["darwin"] = darwinLog();
+    if (keys.wants("timers"))
+        state["timers"] = timersState();
 
-    if (auto* springBoard = SpringBoard::sharedApplication()) {
+    auto* springBoard = SpringBoard::sharedApplication();
+    if (springBoard && keys.wants("springboard")) {
         auto front = springBoard->accessibilityFrontMostApplication();
         state["springboard"] = { { "orientation", springBoard->activeInterfaceOrientation() },
             { "locked", SBLockScreenManager::sharedInstance()->isUILocked() },
             { "showingHomescreen", springBoard->isShowingHomescreen() },
             { "frontApplication", optionalString(platform::sendIfImplemented(front.get(), SBApplication::sel_bundleIdentifier)) } };
     }
-    addSystemState(state);
-    addEventState(state);
-    addSettingsState(state);
+    addSystemState(state, keys);
+    addEventState(state, keys);
+    addSettingsState(state, keys);
+    keys.trim(state);
     return state;
 }
 

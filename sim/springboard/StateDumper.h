@@ -6,6 +6,8 @@
 // is read only once the pill container exists, since the container's first
 // rebuild is what creates it).
 
+#include "sim/springboard/StateKeys.h"
+
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -16,7 +18,8 @@ struct DeviceDescription {
     std::string os;
 };
 
-nlohmann::json dumpDeviceState(const DeviceDescription&);
+// Only the keys asked for are made (every key by default).
+nlohmann::json dumpDeviceState(const DeviceDescription&, const StateKeys& = {});
 
 // "2024-03-05T09:05:00.000": the device's current local date-time.
 std::string deviceLocalDateTime();

@@ -39,15 +39,17 @@ json applicationState(SpringBoard* springBoard)
 
 }
 
-void addSystemState(json& state)
+void addSystemState(json& state, const StateKeys& keys)
 {
-    if (state["container"].is_object()) {
+    if (state.contains("container") && state["container"].is_object()) {
         auto container = platform::sharedInstanceOfClassNamed("TavrinPillContainerViewController");
         rt::Ref<UIColor> color = rt::send(container.get(), TavrinPillContainer::sel_foregroundColor);
         state["container"]["foregroundColor"] = colorName(color.get());
     }
-    state["posted"] = postedNotificationNames();
-    state["notifications"] = postedNotifications();
+    if (keys.wants("posted"))
+        state["posted"] = postedNotificationNames();
+    if (keys.wants("notifications"))
+        state["notifications"] = postedNotifications();
 
     SpringBoard* springBoard = SpringBoard::sharedApplication();
     if (!springBoard) {
@@ -57,17 +59,21 @@ void addSystemState(json& state)
         state["overlays"] = json::array();
         return;
     }
-    // The application is asked first: one found dead changes what SpringBoard shows.
+    // The application is asked first, whatever is asked for: one found dead
+    // changes what SpringBoard shows.
     state["app"] = applicationState(springBoard);
-    if (state["springboard"].is_object()) {
+    if (state.contains("springboard") && state["springboard"].is_object()) {
         state["springboard"]["screenOn"] = springBoard->isScreenOn();
         auto front = springBoard->accessibilityFrontMostApplication();
         state["springboard"]["showingHomescreen"] = springBoard->isShowingHomescreen();
         state["springboard"]["frontApplication"] = front ? json(rt::send(front.get(), SBApplication::sel_bundleIdentifier)) : json(nullptr);
     }
-    state["statusBar"] = statusBarState(springBoard->statusBar());
-    state["controlCenter"] = springBoard->isControlCenterShown() ? json { { "statusBar", statusBarState(springBoard->controlCenterStatusBar()) } } : json(nullptr);
-    state["overlays"] = springBoard->overlayServices();
+    if (keys.wants("statusBar"))
+        state["statusBar"] = statusBarState(springBoard->statusBar());
+    if (keys.wants("controlCenter"))
+        state["controlCenter"] = springBoard->isControlCenterShown() ? json { { "statusBar", statusBarState(springBoard->controlCenterStatusBar()) } } : json(nullptr);
+    if (keys.wants("overlays"))
+        state["overlays"] = springBoard->overlayServices();
 }
 
 }

@@ -5,10 +5,12 @@
 // notifications and container.foregroundColor, added to a state the
 // StateDumper has made.
 
+#include "sim/springboard/StateKeys.h"
+
 #include <nlohmann/json.hpp>
 
 namespace sim {
 
-void addSystemState(nlohmann::json& state);
+void addSystemState(nlohmann::json& state, const StateKeys& = {});
 
 }

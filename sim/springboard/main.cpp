@@ -9,6 +9,7 @@
 #include "platform/foundation/DeviceRoot.h"
 #include "platform/foundation/NSRunLoop.h"
 #include "platform/foundation/ProcessInfo.h"
+#include "platform/foundation/WriteBehind.h"
 #include "platform/services/network/InterfaceTable.h"
 #include "platform/springboard/SpringBoard.h"
 #include "platform/uikit/UIDevice.h"
@@ -157,6 +158,8 @@ int main(int argc, char** argv)
     else
         server.serveReal(inputFD, outputFD);
     std::fflush(nullptr);
+    // A choice handed to the writer is on disk before the process goes.
+    platform::waitForWritesBehind();
 #if defined(__SANITIZE_ADDRESS__)
     // Built with the address sanitizer, the process reports what nothing can
     // reach any more before it goes, and says so in its status.

@@ -6,6 +6,7 @@
 #include "sim/state/PropertyListJson.h"
 #include "sim/supervisor/DeviceFileIO.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <ostream>
@@ -262,17 +263,21 @@ ScenarioStatus ScenarioContext::send(const json& message)
     return request(message, error) ? ScenarioStatus::Passed : deviceFailure(error);
 }
 
-bool ScenarioContext::state(json& result, std::string& error)
+bool ScenarioContext::state(json& result, std::string& error, const std::vector<std::string>& keys)
 {
     if (!m_booted) {
         result = offlineState();
         return true;
     }
+    json message { { "cmd", "state" } };
+    if (!keys.empty())
+        message["keys"] = keys;
     json response;
-    if (!request({ { "cmd", "state" } }, response, error))
+    if (!request(message, response, error))
         return false;
     result = response.value("state", json::object());
-    result["springboard"]["starts"] = m_springBoardStarts;
+    if (keys.empty() || std::find(keys.begin(), keys.end(), "springboard") != keys.end())
+        result["springboard"]["starts"] = m_springBoardStarts;
     return true;
 }
 

@@ -120,8 +120,9 @@ public:
     void sendAtBoot(const nlohmann::json& request) { m_bootRequests.push_back(request); }
     // A request whose failure is a device failure: the usual last step of a command.
     ScenarioStatus send(const nlohmann::json& request);
-    // The state of docs/SCENARIOS.md (before boot: the device's description).
-    bool state(nlohmann::json& state, std::string& error);
+    // The state of docs/SCENARIOS.md (before boot: the device's description);
+    // only its top-level keys named, when some are.
+    bool state(nlohmann::json& state, std::string& error, const std::vector<std::string>& keys = {});
 
     // Touches at screen points; `hold` seconds pass between down and up.
     bool tap(double x, double y, double hold, std::string& error);

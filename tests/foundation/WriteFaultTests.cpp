@@ -1,4 +1,5 @@
 #include "platform/foundation/PropertyList.h"
+#include "platform/foundation/WriteBehind.h"
 #include "platform/foundation/WriteFault.h"
 
 #include "support/TemporaryDeviceRoot.h"
@@ -75,6 +76,34 @@ TEST(WriteFault, AProcessKilledBetweenWriteAndRenameLeavesThePreviousFileWhole)
     for (const auto& name : filesBeside(device, configPath))
         EXPECT_TRUE(name == "com.hollowmere.tavrin.config.plist" || name.rfind(".com.hollowmere.tavrin.config.plist.", 0) == 0) << name;
     EXPECT_TRUE(platform::writeDictionary(configPath, after));
+    EXPECT_EQ(platform::readDictionary(configPath), after);
+}
+
+
+// A choice stored without waiting for the disk: a read sees it at once, and
+// a crash before the next one is on disk loses that one only.
+TEST(WriteBehind, AChoiceIsReadBackAtOnceAndACrashLosesOnlyTheChoiceNotYetWritten)
+{
+    TemporaryDeviceRoot device;
+    ASSERT_TRUE(platform::writeDictionary(configPath, before));
+    const Dictionary third { { "activePill", "com.hollowmere.Tavrin.NetworkPill" }, { "other", 7 } };
+
+    // In a process of its own, so that the writer's thread is that process's.
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        platform::writeDictionaryBehind(configPath, after);
+        if (platform::readDictionary(configPath) != after)
+            _exit(1);
+        platform::setWriteFault(platform::WriteFault::KillBeforeRename);
+        platform::writeDictionaryBehind(configPath, third);
+        platform::waitForWritesBehind();
+        _exit(2);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_FALSE(WIFEXITED(status)) << "exit status " << WEXITSTATUS(status) << " (1: the choice was not read back)";
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
     EXPECT_EQ(platform::readDictionary(configPath), after);
 }
 

@@ -125,6 +125,8 @@ TEST_P(FullDisk, AFailedConfigWriteKeepsThePreviousFileAndTheDeviceRuns)
     EXPECT_EQ(state["container"]["primary"], timePill);
     EXPECT_EQ(state["pill"]["identifier"], timePill);
     EXPECT_EQ(state["config"]["activePill"], datePill);
+    // Where it was chosen, a line says the choice lasts until the next restart.
+    EXPECT_TRUE(state["container"]["notice"].is_string()) << state["container"]["notice"];
     EXPECT_EQ(readFile(folder / fs::path(sim::configSystemPath).filename()), config);
     for (const auto& entry : fs::directory_iterator(folder))
         EXPECT_NE(entry.path().filename().string()[0], '.') << "a temporary file was left: " << entry.path();
@@ -134,6 +136,7 @@ TEST_P(FullDisk, AFailedConfigWriteKeepsThePreviousFileAndTheDeviceRuns)
     EXPECT_EQ(device.state()["container"]["temporary"], volumePill);
     ASSERT_TRUE(device.run({ "advance 3" }));
     EXPECT_EQ(device.state()["container"]["temporary"], nullptr);
+    EXPECT_EQ(device.state()["container"]["notice"], nullptr);
 
     // A restart finds the previous choice.
     ASSERT_TRUE(device.run({ "respring", "advance 1" }));

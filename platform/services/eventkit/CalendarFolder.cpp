@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -108,6 +109,61 @@ std::optional<std::pair<std::string, FileStamp>> CalendarFolder::readFile(const 
     return result;
 }
 
+void CalendarFolder::stopWatching()
+{
+    if (m_watchFD >= 0)
+        ::close(m_watchFD);
+    m_watchFD = -1;
+    m_watchedDevice = m_watchedInode = 0;
+}
+
+void CalendarFolder::watch(const std::string& hostFolder)
+{
+    stopWatching();
+    int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (fd < 0)
+        return;
+    // Every change a file of the folder can go through, and the folder
+    // itself going away; a link is not followed.
+    constexpr uint32_t events = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO
+        | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_DONT_FOLLOW;
+    struct stat info {};
+    if (::inotify_add_watch(fd, hostFolder.c_str(), events) < 0 || ::stat(hostFolder.c_str(), &info) != 0) {
+        ::close(fd);
+        return;
+    }
+    m_watchFD = fd;
+    m_watchedDevice = info.st_dev;
+    m_watchedInode = info.st_ino;
+}
+
+bool CalendarFolder::unchangedSinceLastLook(const std::string& hostFolder)
+{
+    if (m_watchFD < 0)
+        return false;
+    bool changed = m_lookAgain;
+    alignas(inotify_event) char buffer[4096];
+    for (;;) {
+        ssize_t count = ::read(m_watchFD, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0 && errno == EAGAIN)
+            break;
+        if (count <= 0) {
+            stopWatching();
+            return false;
+        }
+        // Any event (an overflow of the queue included) means a look.
+        changed = true;
+    }
+    if (changed || m_holdsLinks)
+        return false;
+    // Another folder at the same path (replaced, or a link changed on the
+    // way to it) is not the one watched.
+    struct stat info {};
+    return ::stat(hostFolder.c_str(), &info) == 0 && info.st_dev == m_watchedDevice && info.st_ino == m_watchedInode;
+}
+
 bool CalendarFolder::refresh()
 {
     std::optional<std::string> folder = platform::devicePath(storeFolderPath);
@@ -115,10 +171,22 @@ bool CalendarFolder::refresh()
     if (hostFolder != m_hostFolder) {
         m_hostFolder = hostFolder;
         m_files.clear();
+        stopWatching();
         dropCaches();
+    }
+    if (folder && unchangedSinceLastLook(*folder))
+        return true;
+    m_lookAgain = false;
+    // Watched before the listing, so that a change made while the folder is
+    // read shows at the next look.
+    if (folder) {
+        struct stat info {};
+        if (m_watchFD < 0 || ::stat(folder->c_str(), &info) != 0 || info.st_dev != m_watchedDevice || info.st_ino != m_watchedInode)
+            watch(*folder);
     }
     DIR* directory = folder ? ::opendir(folder->c_str()) : nullptr;
     if (!directory) {
+        stopWatching();
         if (!m_files.empty()) {
             m_files.clear();
             dropCaches();
@@ -126,12 +194,17 @@ bool CalendarFolder::refresh()
         return false;
     }
     std::vector<std::string> names;
+    bool holdsLinks = false;
     while (dirent* entry = ::readdir(directory)) {
         std::string name = entry->d_name;
-        if (isCalendarFileName(name))
-            names.push_back(std::move(name));
+        if (!isCalendarFileName(name))
+            continue;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN)
+            holdsLinks = true;
+        names.push_back(std::move(name));
     }
     ::closedir(directory);
+    m_holdsLinks = holdsLinks;
     std::sort(names.begin(), names.end());
 
     std::vector<std::shared_ptr<CalendarFile>> files;
@@ -167,6 +240,7 @@ bool CalendarFolder::refresh()
 
 void CalendarFolder::invalidate(const std::string& fileName)
 {
+    m_lookAgain = true;
     auto found = std::find_if(m_files.begin(), m_files.end(), [&](const auto& file) { return file->fileName() == fileName; });
     if (found == m_files.end())
         return;

@@ -8,7 +8,11 @@
 // order of the store's calendars and lists.
 //
 // Each file is parsed once and read again only when it changes on disk
-// (another inode, size, modification time or mode). Occurrences of the
+// (another inode, size, modification time or mode). The folder itself is
+// watched (inotify): while nothing in it changed since the last look, a
+// refresh neither lists it nor looks at its files. A folder holding links
+// is looked at whole each time, since a change where a link leads is not
+// seen in the folder. Occurrences of the
 // events are expanded for a span around the last query and kept until a
 // file or the device's zone changes, so a query that falls inside that span
 // only filters. Main thread only, like the stores that use it.
@@ -81,8 +85,20 @@ public:
 private:
     CalendarFolder() = default;
     void dropCaches();
+    // True when the watch says nothing changed since the last look.
+    bool unchangedSinceLastLook(const std::string& hostFolder);
+    void watch(const std::string& hostFolder);
+    void stopWatching();
 
     std::string m_hostFolder;
+    // The watch of the folder: its inotify descriptor, and the folder it
+    // watches (device and inode), -1 when there is none.
+    int m_watchFD { -1 };
+    uint64_t m_watchedDevice { 0 };
+    uint64_t m_watchedInode { 0 };
+    bool m_holdsLinks { false };
+    // A file was forgotten: the next refresh looks whatever the watch says.
+    bool m_lookAgain { false };
     std::vector<std::shared_ptr<CalendarFile>> m_files;
     uint64_t m_generation { 1 };
 

@@ -19,9 +19,10 @@ namespace {
 
 using nlohmann::json;
 
-const ControlRequestRegistration stateRequest { "state", [](const json&, ControlRequestContext& context) {
+const ControlRequestRegistration stateRequest { "state", [](const json& request, ControlRequestContext& context) {
     runUntilIdle();
-    return requestDone({ { "state", dumpDeviceState({ context.os }) } });
+    StateKeys keys = request.contains("keys") ? StateKeys::fromRequest(request["keys"]) : StateKeys();
+    return requestDone({ { "state", dumpDeviceState({ context.os }, keys) } });
 } };
 
 const ControlRequestRegistration idleRequest { "idle", [](const json&, ControlRequestContext&) {

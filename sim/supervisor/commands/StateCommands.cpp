@@ -71,9 +71,16 @@ const CommandRegistration expectCommand { {
         return true;
     },
     [](ScenarioContext& device, const json& arguments) {
+        // Only the part of the state the path starts in is asked for.
+        std::vector<PathStep> steps;
+        std::string message;
+        std::vector<std::string> keys;
+        if (parseStatePath(arguments["path"].get<std::string>(), steps, message) && !steps.empty())
+            if (const auto* key = std::get_if<std::string>(&steps.front()))
+                keys.push_back(*key);
         json current;
         std::string error;
-        if (!device.state(current, error))
+        if (!device.state(current, error, keys))
             return device.deviceFailure(error);
         Expectation expectation;
         expectation.path = arguments["path"].get<std::string>();

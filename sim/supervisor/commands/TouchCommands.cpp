@@ -39,7 +39,7 @@ ScenarioStatus pillCentre(ScenarioContext& device, double& x, double& y)
 {
     json current;
     std::string error;
-    if (!device.state(current, error))
+    if (!device.state(current, error, { "pill", "container" }))
         return device.deviceFailure(error);
     bool found = centreOf(current["pill"].is_object() ? current["pill"].value("frame", json()) : json(), x, y);
     if (!found && current["container"].is_object() && current["container"]["containerView"].is_object())
@@ -101,7 +101,7 @@ const CommandRegistration tapCandidateCommand { {
     [](ScenarioContext& device, const json& arguments) {
         json current;
         std::string error;
-        if (!device.state(current, error))
+        if (!device.state(current, error, { "container" }))
             return device.deviceFailure(error);
         const std::string identifier = arguments["id"].get<std::string>();
         const json& container = current["container"];
@@ -156,7 +156,7 @@ const CommandRegistration swipeUpBottomCommand { {
     [](ScenarioContext& device, const json&) {
         json current;
         std::string error;
-        if (!device.state(current, error))
+        if (!device.state(current, error, { "screen" }))
             return device.deviceFailure(error);
         double width = current["screen"].value("width", 0.0);
         double height = current["screen"].value("height", 0.0);

@@ -22,7 +22,7 @@ const CommandRegistration tapPlatterRowCommand { {
     [](ScenarioContext& device, const json& arguments) {
         json state;
         std::string error;
-        if (!device.state(state, error))
+        if (!device.state(state, error, { "platter" }))
             return device.deviceFailure(error);
         const auto index = arguments["n"].get<std::size_t>();
         const json* platter = state.contains("platter") ? &state["platter"] : nullptr;

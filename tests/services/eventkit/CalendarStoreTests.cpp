@@ -5,6 +5,10 @@
 #include "platform/foundation/DeviceLocale.h"
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <map>
 
 namespace tavrin::test {
@@ -219,6 +223,52 @@ TEST_F(CalendarStore, FilesAreReadAgainOnlyWhenTheyChange)
     EXPECT_EQ(titles(events(local("2024-03-05 00:00"), local("2024-03-06 00:00"))), (std::vector<std::string> { "Second, longer" }));
     std::filesystem::remove(storePath("a.ics"));
     EXPECT_TRUE(store()->calendars().empty());
+}
+
+
+// Runs a change of the store in a process of its own, as a sync would.
+void inAnotherProcess(const std::function<void()>& change)
+{
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        change();
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST_F(CalendarStore, ChangesMadeByAnotherProcessAreSeen)
+{
+    // Titles of one length, so that every version of the file has the same size.
+    auto version = [](const char* title) {
+        return calendarFile(std::string("BEGIN:VEVENT\nUID:1\nDTSTART:20240305T100000\nSUMMARY:") + title + "\nEND:VEVENT\n");
+    };
+    writeStoreFile("a.ics", version("One"));
+    auto day = [&] { return titles(events(local("2024-03-05 00:00"), local("2024-03-06 00:00"))); };
+    ASSERT_EQ(day(), (std::vector<std::string> { "One" }));
+    std::string path = storePath("a.ics");
+
+    // Rewritten in place: same inode, same size, a new modification time.
+    inAnotherProcess([&] { std::ofstream(path, std::ios::binary | std::ios::trunc) << version("Two"); });
+    EXPECT_EQ(day(), (std::vector<std::string> { "Two" }));
+
+    // Replaced by a rename: another inode of the same size.
+    inAnotherProcess([&] {
+        std::ofstream(path + ".new", std::ios::binary) << version("Tri");
+        std::filesystem::rename(path + ".new", path);
+    });
+    EXPECT_EQ(day(), (std::vector<std::string> { "Tri" }));
+
+    // A calendar added beside it.
+    inAnotherProcess([&] { std::ofstream(storePath("b.ics"), std::ios::binary) << version("Add"); });
+    EXPECT_EQ(day(), (std::vector<std::string> { "Tri", "Add" }));
+    // Nothing changed: the parsed files stay.
+    const eventkit::CalendarFile* parsed = eventkit::CalendarFolder::shared().files().at(0).get();
+    day();
+    EXPECT_EQ(eventkit::CalendarFolder::shared().files().at(0).get(), parsed);
 }
 
 }
