@@ -163,9 +163,11 @@ void WebServer::route()
         json presets = json::array();
         for (const auto& preset : devicePresets())
             presets.push_back({ { "name", preset.name }, { "width", preset.width }, { "height", preset.height }, { "scale", preset.scale } });
+        DisplayShape shape = displayShape(c.width, c.height, c.idiom);
+        json display { { "cornerRadius", shape.cornerRadius }, { "housing", sensorHousingName(shape.housing) }, { "homeButton", shape.homeButton } };
         reply(res, 200,
             { { "ok", true }, { "root", m_device.root().string() }, { "os", c.os }, { "width", c.width }, { "height", c.height },
-                { "scale", c.scale }, { "idiom", c.idiom }, { "locale", c.locale }, { "timezone", c.timezone },
+                { "scale", c.scale }, { "idiom", c.idiom }, { "display", std::move(display) }, { "locale", c.locale }, { "timezone", c.timezone },
                 { "recording", m_device.isRecording() }, { "bootSeconds", m_device.bootSeconds() }, { "presets", presets } });
     });
 
