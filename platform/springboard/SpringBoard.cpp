@@ -520,7 +520,7 @@ std::optional<std::string> SpringBoard::frontApplicationRequest(const std::strin
 
 namespace {
 
-constexpr const char* applicationFramePath = "/var/tmp/application-frame.png";
+constexpr const char* applicationFramePath = "/var/tmp/application-frame.pixels";
 
 std::string jsonString(const std::string& text)
 {
@@ -554,7 +554,7 @@ bool SpringBoard::showApplicationFrame()
     m_applicationAnimatingUntil = 0;
     if (auto until = answer->find("\"animatingUntil\":"); until != std::string::npos)
         m_applicationAnimatingUntil = std::strtod(answer->c_str() + until + std::strlen("\"animatingUntil\":"), nullptr);
-    auto image = UIImage::imageWithRenderImage(render::loadPNG(*hostPath), UIScreen::mainScreen()->scale());
+    auto image = UIImage::imageWithRenderImage(render::loadPixels(*hostPath), UIScreen::mainScreen()->scale());
     if (!image)
         return false;
     UIWindow* window = m_applicationWindow.get();

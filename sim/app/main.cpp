@@ -233,9 +233,10 @@ int main(int argc, char** argv)
             if (!request.is_object())
                 response = { { "ok", false }, { "error", "a request is a JSON object" } };
             else if (request.value("cmd", "") == "render") {
-                // Draws the application's screen into a file SpringBoard shows.
+                // Draws the application's screen into a file SpringBoard shows,
+                // as raw pixels: compressing them costs more than the drawing.
                 runLoop->runUntilIdle();
-                response = { { "ok", platform::writeScreenPNG(request.value("path", "")) } };
+                response = { { "ok", platform::writeScreenPixels(request.value("path", "")) } };
                 // Until when the picture goes on moving, so that the device
                 // asks for the next ones.
                 if (double until = platform::ViewAnimator::animatingUntil(); until > runLoop->now())
