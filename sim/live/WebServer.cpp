@@ -4,6 +4,7 @@
 #include "sim/live/LiveDevice.h"
 #include "sim/live/PageRequests.h"
 #include "sim/live/Recording.h"
+#include "sim/live/SettingsKeys.h"
 #include "sim/scenario/Numbers.h"
 
 #include <httplib.h>
@@ -169,6 +170,11 @@ void WebServer::route()
             { { "ok", true }, { "root", m_device.root().string() }, { "os", c.os }, { "width", c.width }, { "height", c.height },
                 { "scale", c.scale }, { "idiom", c.idiom }, { "display", std::move(display) }, { "locale", c.locale }, { "timezone", c.timezone },
                 { "recording", m_device.isRecording() }, { "bootSeconds", m_device.bootSeconds() }, { "presets", presets } });
+    });
+
+    // The product's settings keys, for the page's settings panel.
+    server.Get("/api/settings-keys", [](const httplib::Request&, httplib::Response& res) {
+        reply(res, 200, { { "ok", true }, { "keys", settingsKeys() } });
     });
 
     server.Get("/api/frame", [this](const httplib::Request& req, httplib::Response& res) {
