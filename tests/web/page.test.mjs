@@ -153,7 +153,9 @@ test("the settings panel writes the product's keys and offers only pills a perso
   const offered = await page.locator("form[data-build=primary] select option").evaluateAll(options => options.map(option => option.value));
   assert.deepEqual(offered, state.selectableModules);
   const unselectable = state.modules.filter(id => !offered.includes(id));
-  assert.ok(unselectable.includes("com.hollowmere.Tavrin.DevicePill"), "the loaded device pill is not offered: " + unselectable);
+  // The accessory battery pill, once the list's first, only shows an accessory's announcement.
+  for (const id of ["com.hollowmere.Tavrin.DevicePill", "com.hollowmere.Tavrin.BatteryPill"])
+    assert.ok(unselectable.includes(id), id + " is loaded and not offered: " + unselectable);
   assert.ok(offered.includes("com.hollowmere.Tavrin.TimePill"));
   assert.equal(await page.locator("form[data-build=primary] select").inputValue(), state.container.primary);
 });
