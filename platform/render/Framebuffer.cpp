@@ -7,6 +7,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <fstream>
 #include <cmath>
 
 namespace render {
@@ -128,6 +129,17 @@ void Framebuffer::redrawFrame(const std::vector<Node>& before, const std::vector
 bool Framebuffer::writePNG(const std::string& hostPath) const
 {
     return cairo_surface_write_to_png(m_surface, hostPath.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+bool Framebuffer::writePixels(const std::string& hostPath) const
+{
+    cairo_surface_flush(m_surface);
+    std::uint32_t header[4] { 0x58505654, std::uint32_t(pixelWidth()), std::uint32_t(pixelHeight()), std::uint32_t(stride()) };
+    std::ofstream file(hostPath, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(header), sizeof header);
+    file.write(reinterpret_cast<const char*>(pixels()), std::streamsize(std::size_t(stride()) * std::size_t(pixelHeight())));
+    file.close();
+    return bool(file);
 }
 
 std::vector<std::uint8_t> Framebuffer::encodePNG() const

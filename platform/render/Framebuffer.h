@@ -50,6 +50,11 @@ public:
     bool showsScrollingText() const { return m_showsScrollingText; }
 
     bool writePNG(const std::string& hostPath) const;
+    // The pixels as they are, uncompressed, for another process of the same
+    // machine to show at once (render::loadPixels reads them back): a
+    // header "TVPX", the width, the height and the stride in pixels'
+    // native-endian 32-bit words, then the rows.
+    bool writePixels(const std::string& hostPath) const;
     std::vector<std::uint8_t> encodePNG() const;
 
     const std::uint8_t* pixels() const;

@@ -135,6 +135,32 @@ std::shared_ptr<const Image> loadPNG(const std::string& hostPath)
     return decodePNG(bytes.data(), bytes.size());
 }
 
+std::shared_ptr<const Image> loadPixels(const std::string& hostPath)
+{
+    std::ifstream file(hostPath, std::ios::binary);
+    std::uint32_t header[4] {};
+    if (!file.read(reinterpret_cast<char*>(header), sizeof header) || header[0] != 0x58505654)
+        return nullptr;
+    if (header[1] == 0 || header[2] == 0 || header[1] > std::uint32_t(maxImageDimension) || header[2] > std::uint32_t(maxImageDimension))
+        return nullptr;
+    int width = int(header[1]), height = int(header[2]);
+    if (header[3] != std::uint32_t(cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width)))
+        return nullptr;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS || cairo_image_surface_get_stride(surface) != int(header[3])) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    cairo_surface_flush(surface);
+    std::streamsize bytes = std::streamsize(std::size_t(header[3]) * std::size_t(height));
+    if (!file.read(reinterpret_cast<char*>(cairo_image_surface_get_data(surface)), bytes) || file.peek() != std::ifstream::traits_type::eof()) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    cairo_surface_mark_dirty(surface);
+    return std::make_shared<Image>(surface);
+}
+
 std::shared_ptr<const Image> imageFromRGBA(int width, int height, const std::uint8_t* rgba)
 {
     if (!rgba || width <= 0 || height <= 0 || width > maxImageDimension || height > maxImageDimension)

@@ -36,6 +36,8 @@ private:
 
 std::shared_ptr<const Image> loadPNG(const std::string& hostPath);
 std::shared_ptr<const Image> decodePNG(const void* data, std::size_t size);
+// Pixels written by Framebuffer::writePixels; null for a file that is not one.
+std::shared_ptr<const Image> loadPixels(const std::string& hostPath);
 
 // From straight (not premultiplied) RGBA bytes, 4 per pixel, rows packed.
 std::shared_ptr<const Image> imageFromRGBA(int width, int height, const std::uint8_t* rgba);

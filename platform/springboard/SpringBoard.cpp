@@ -35,6 +35,8 @@
 #include <filesystem>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 RT_DEFINE_CLASS(SpringBoard, UIApplication)
 {
@@ -185,6 +187,15 @@ void SpringBoard::rotateToInterfaceOrientation(UIInterfaceOrientation orientatio
     m_orientation = orientation;
     platform::setScreenOrientation(orientation);
     layOutForInterfaceOrientation();
+    // The application in front turns with the device and lays itself out in
+    // the turned bounds.
+    if (m_applicationProcess && m_applicationProcess->isRunning()) {
+        char request[96];
+        std::snprintf(request, sizeof request, "{\"cmd\":\"rotate\",\"orientation\":%ld,\"time\":%.17g}", long(orientation), platform::now());
+        m_applicationProcess->request(request);
+        if (!NSRunLoop::mainRunLoop()->usesManualClock())
+            showApplicationFrame();
+    }
     NSNotificationCenter::defaultCenter()->postNotificationName("UIDeviceOrientationDidChangeNotification", UIDevice::currentDevice());
     rt::Ref<SpringBoard> self(this);
     platform::dispatch::after(rotationDuration, [self] {
@@ -442,7 +453,7 @@ bool SpringBoard::launchApplication(const std::string& bundleIdentifier)
     platform::ApplicationLaunch launch { platform::applicationProgramPath(), bundleIdentifier, m_applicationLaunchArguments };
     char time[64];
     std::snprintf(time, sizeof time, "%.17g", platform::now());
-    launch.deviceArguments.insert(launch.deviceArguments.end(), { "--time", time });
+    launch.deviceArguments.insert(launch.deviceArguments.end(), { "--time", time, "--orientation", std::to_string(long(m_orientation)) });
     std::string error;
     if (!process->launch(launch, error)) {
         // The application never came: what was in front stays, the home
@@ -509,7 +520,7 @@ std::optional<std::string> SpringBoard::frontApplicationRequest(const std::strin
 
 namespace {
 
-constexpr const char* applicationFramePath = "/var/tmp/application-frame.png";
+constexpr const char* applicationFramePath = "/var/tmp/application-frame.pixels";
 
 std::string jsonString(const std::string& text)
 {
@@ -540,7 +551,10 @@ bool SpringBoard::showApplicationFrame()
     auto answer = m_applicationProcess->request("{\"cmd\":\"render\",\"path\":" + jsonString(*hostPath) + ",\"time\":" + time + "}");
     if (!answer || answer->find("\"ok\":true") == std::string::npos)
         return false;
-    auto image = UIImage::imageWithRenderImage(render::loadPNG(*hostPath), UIScreen::mainScreen()->scale());
+    m_applicationAnimatingUntil = 0;
+    if (auto until = answer->find("\"animatingUntil\":"); until != std::string::npos)
+        m_applicationAnimatingUntil = std::strtod(answer->c_str() + until + std::strlen("\"animatingUntil\":"), nullptr);
+    auto image = UIImage::imageWithRenderImage(render::loadPixels(*hostPath), UIScreen::mainScreen()->scale());
     if (!image)
         return false;
     UIWindow* window = m_applicationWindow.get();

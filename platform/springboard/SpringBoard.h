@@ -119,6 +119,9 @@ public:
     // shows in the application's scene); false, changing nothing, when no
     // application runs or it cannot draw.
     bool showApplicationFrame();
+    // The device time up to which what the application showed last is still
+    // moving (a slide, a fade), as it said with its picture; 0 when nothing moves.
+    double applicationAnimatingUntil() const { return m_applicationAnimatingUntil; }
     // Whether a touch at this screen point falls through SpringBoard's own
     // windows onto the front application's scene (its process then handles
     // it); false when no application process runs.
@@ -177,6 +180,7 @@ private:
     bool m_controlCenterShown { false };
     rt::Ref<SBApplication> m_frontApplication;
     std::unique_ptr<platform::ApplicationProcess> m_applicationProcess;
+    double m_applicationAnimatingUntil { 0 };
     long m_applicationStyle { 0 };
     std::vector<std::string> m_applicationLaunchArguments;
     rt::Ref<SBHomeScreenViewController> m_homeScreenViewController;

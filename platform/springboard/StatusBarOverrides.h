@@ -6,6 +6,12 @@
 // each override adds its fields to those already set, and clearing brings
 // every device value back.
 //
+// The override belongs to the device, not to one process: SpringBoard keeps
+// it in a file of the device's running state, which a restarted SpringBoard
+// and every application read, so that it survives a restart of SpringBoard
+// and reaches the applications' own status bars. A new session of the
+// device starts without one.
+//
 // Main thread only.
 
 #include <optional>
@@ -25,8 +31,15 @@ struct StatusBarOverrides {
 };
 
 const StatusBarOverrides& statusBarOverrides();
-// Adds the given fields to the override and shows it in every status bar.
+// Adds the given fields to the override, stores it for the device's other
+// processes and shows it in every status bar.
 void overrideStatusBars(const StatusBarOverrides&);
 void clearStatusBarOverrides();
+// Takes the device's stored override (none when there is no file) and shows
+// it in every status bar of this process.
+void loadStatusBarOverrides();
+
+// Where the device keeps its override.
+inline constexpr const char* statusBarOverridesPath = "/var/run/tavrin-sim/statusbar-override.plist";
 
 }

@@ -89,6 +89,14 @@ bool writeScreenPNG(const std::string& hostPath)
     return framebuffer.writePNG(hostPath);
 }
 
+bool writeScreenPixels(const std::string& hostPath)
+{
+    UIScreen* screen = UIScreen::mainScreen();
+    render::Framebuffer framebuffer(render::Screen { screen->bounds().size.width, screen->bounds().size.height, screen->scale() });
+    draw(framebuffer, Surface::Interface);
+    return framebuffer.writePixels(hostPath);
+}
+
 double interfaceAngle(long orientation)
 {
     switch (orientation) {

@@ -25,6 +25,9 @@ std::vector<render::Node> panelRoots();
 // Renders the screen as the person sees it (UIScreen's bounds, at its scale)
 // into a PNG on the host.
 bool writeScreenPNG(const std::string& hostPath);
+// The same picture as uncompressed pixels (render::Framebuffer::writePixels),
+// for another process of the device to show at once.
+bool writeScreenPixels(const std::string& hostPath);
 
 // The angle at which the interface is drawn on the portrait panel for an
 // interface orientation: 0 portrait, pi upside down, pi/2 landscape right,

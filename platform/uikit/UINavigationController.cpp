@@ -165,35 +165,97 @@ UIViewController* UINavigationController::topViewController() const
     return m_stack.empty() ? nullptr : m_stack.back().get();
 }
 
-void UINavigationController::pushViewController(UIViewController* controller, bool)
+void UINavigationController::pushViewController(UIViewController* controller, bool animated)
 {
     if (!controller || std::find(m_stack.begin(), m_stack.end(), rt::Ref<UIViewController>(controller)) != m_stack.end())
         return;
-    if (UIViewController* previous = topViewController(); previous && previous->isViewLoaded())
-        rt::send(previous->view(), UIView::sel_removeFromSuperview);
+    UIViewController* previous = topViewController();
+    UIView* going = previous && previous->isViewLoaded() && isViewLoaded() ? previous->view() : nullptr;
+    bool slides = animated && going && going->superview() == view();
+    if (going && !slides)
+        rt::send(going, UIView::sel_removeFromSuperview);
     m_stack.push_back(rt::Ref<UIViewController>(controller));
     rt::send(this, UIViewController::sel_addChildViewController, controller);
-    if (isViewLoaded())
+    if (isViewLoaded()) {
+        rt::send(controller, UIViewController::sel_viewWillAppear, slides);
         showTop();
+        if (slides)
+            slide(controller->view(), going, Direction::Push);
+        else
+            topDidAppear(false);
+    }
     rt::send(controller, UIViewController::sel_didMoveToParentViewController, static_cast<UIViewController*>(this));
 }
 
-UIViewController* UINavigationController::popViewControllerAnimated(bool)
+UIViewController* UINavigationController::popViewControllerAnimated(bool animated)
 {
     if (m_stack.size() < 2)
         return nullptr;
     rt::Ref<UIViewController> popped = m_stack.back();
     m_stack.pop_back();
     rt::send(popped.get(), UIViewController::sel_willMoveToParentViewController, static_cast<UIViewController*>(nullptr));
-    if (popped->isViewLoaded())
-        rt::send(popped->view(), UIView::sel_removeFromSuperview);
+    UIView* going = popped->isViewLoaded() && isViewLoaded() ? popped->view() : nullptr;
+    bool slides = animated && going && going->superview() == view();
+    if (going && !slides)
+        rt::send(going, UIView::sel_removeFromSuperview);
     rt::send(popped.get(), UIViewController::sel_removeFromParentViewController);
-    if (isViewLoaded())
+    if (isViewLoaded()) {
+        rt::send(topViewController(), UIViewController::sel_viewWillAppear, slides);
         showTop();
+        if (slides) {
+            // The popped view slides off above the one that comes back.
+            rt::send(view(), UIView::sel_insertSubview_belowSubview, going, static_cast<UIView*>(m_bar.get()));
+            slide(topViewController()->view(), going, Direction::Pop, popped);
+        } else
+            topDidAppear(false);
+    }
     // The caller may still use the popped controller; it goes when the
     // current work of the main queue is done, as an autoreleased object does.
     platform::dispatch::async([popped] { });
     return popped.get();
+}
+
+void UINavigationController::slide(UIView* coming, UIView* going, Direction direction, rt::Ref<UIViewController> leaving)
+{
+    CGRect content = contentFrame();
+    double width = content.size.width;
+    double comingFrom = direction == Direction::Push ? width : -width * transitionParallax;
+    double goingTo = direction == Direction::Push ? -width * transitionParallax : width;
+    CGRect comingFrame = coming->frame();
+    rt::send(coming, UIView::sel_setFrame, CGRectMake(content.origin.x + comingFrom, comingFrame.origin.y, comingFrame.size.width, comingFrame.size.height));
+    // No touch lands on a view in motion.
+    ++m_slides;
+    view()->setUserInteractionEnabled(false);
+    rt::Ref<UINavigationController> protect(this);
+    rt::Ref<UIView> comingView(coming);
+    rt::Ref<UIView> goingView(going);
+    UIView::animateWithDuration(transitionDuration, 0, UIViewAnimationOptionCurveEaseOut, [&] {
+        CGRect comingNow = coming->frame();
+        rt::send(coming, UIView::sel_setFrame, CGRectMake(content.origin.x, comingNow.origin.y, comingNow.size.width, comingNow.size.height));
+        CGRect goingNow = going->frame();
+        rt::send(going, UIView::sel_setFrame, CGRectMake(content.origin.x + goingTo, goingNow.origin.y, goingNow.size.width, goingNow.size.height));
+    }, [protect, comingView, goingView, leaving, content](bool) {
+        UINavigationController* self = protect.get();
+        // The view that left goes, unless a later push or pop brought it
+        // back on top.
+        UIViewController* top = self->topViewController();
+        bool goingIsTop = top && top->isViewLoaded() && top->view() == goingView.get();
+        if (!goingIsTop) {
+            rt::send(goingView.get(), UIView::sel_removeFromSuperview);
+            CGRect frame = goingView->frame();
+            rt::send(goingView.get(), UIView::sel_setFrame, CGRectMake(content.origin.x, frame.origin.y, frame.size.width, frame.size.height));
+        }
+        if (--self->m_slides == 0) {
+            self->view()->setUserInteractionEnabled(true);
+            if (top && top->isViewLoaded() && top->view() == comingView.get())
+                self->topDidAppear(true);
+        }
+    });
+}
+
+void UINavigationController::topDidAppear(bool animated)
+{
+    rt::send(topViewController(), UIViewController::sel_viewDidAppear, animated);
 }
 
 void UINavigationController::showTop()

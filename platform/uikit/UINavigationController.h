@@ -5,6 +5,13 @@
 // shows it, the bar's back button (or popViewControllerAnimated:) goes back
 // to the one below. The root controller cannot be popped.
 //
+// Animated, a push slides the new view in from the right edge over
+// transitionDuration while the one below moves a part of the width to the
+// left (transitionParallax), and a pop does the reverse, on the run loop's
+// clock. The stack (topViewController) changes at once; the view that left
+// is taken out when its slide is over. The controller that comes on top gets
+// viewWillAppear: and, when its slide is over, viewDidAppear:.
+//
 // Every view controller has a navigation item (created on first use) whose
 // title the bar shows and which can hide the back button; and a
 // navigationController, the nearest navigation controller among its parents.
@@ -64,6 +71,9 @@ public:
     // The top of the bar (below the status bar) and its height.
     static constexpr double navigationBarTop = 47;
     static constexpr double navigationBarHeight = 44;
+    static constexpr double transitionDuration = 0.35;
+    // How far the view underneath moves, as a share of the width.
+    static constexpr double transitionParallax = 0.3;
 
     rt::Object* initWithRootViewController(UIViewController*);
     void pushViewController(UIViewController*, bool animated);
@@ -88,6 +98,13 @@ public:
 private:
     void backButtonTapped();
     void showTop();
+    // Slides `coming` in over `going`: from the right for a push, from the
+    // left for a pop. A popped controller is kept until its view has left.
+    enum class Direction { Push, Pop };
+    void slide(UIView* coming, UIView* going, Direction, rt::Ref<UIViewController> leaving = nullptr);
+    void topDidAppear(bool animated);
+
+    int m_slides { 0 };
 
     std::vector<rt::Ref<UIViewController>> m_stack;
     rt::Ref<UIView> m_bar;

@@ -4,6 +4,7 @@
 #include "platform/outside/SparkAppListUI/SparkAppListTableViewController.h"
 #include "platform/springboard/InstalledApplications.h"
 #include "platform/uikit/UIWindow.h"
+#include "sim/settings/NavigationState.h"
 #include "sim/settings/SettingsAppDriver.h"
 
 #include <cmath>
@@ -70,6 +71,8 @@ void addSettingsAppState(json& state)
     state["pane"] = settings::paneState();
     state["picker"] = settings::pickerState();
     state["keyboard"] = settings::keyboardState();
+    state["navigation"] = settings::navigationState();
+    state["list"] = settings::listState();
 }
 
 json handleSettingsAppRequest(const json& request)

@@ -4,14 +4,15 @@
 //
 //   tavrin-app --bundle-identifier ID --control-fd N --device-root DIR
 //              [--os V] [--width W] [--height H] [--scale S] [--idiom phone|pad]
-//              [--locale L] [--timezone Z] [--time SECONDS]
+//              [--locale L] [--timezone Z] [--time SECONDS] [--orientation 1-4]
 //
 // It sets the platform up as the device describes it, lets the loader inject
 // what its configuration names for this application (as for SpringBoard),
 // shows its screen with its own status bar, which asks for the application's
 // style, commits its first frame and answers "ready STYLE". Then it answers
-// "state" with what it knows of itself and ends on "quit" or when the
-// channel closes.
+// "state" with what it knows of itself, and JSON requests ("render",
+// "touch", "statusbar-override" when the device's override changed, the
+// Settings app's own), and ends on "quit" or when the channel closes.
 
 #include "platform/foundation/DeviceLocale.h"
 #include "platform/foundation/DeviceRoot.h"
@@ -20,6 +21,7 @@
 #include "platform/runtime/Class.h"
 #include "platform/springboard/InstalledApplications.h"
 #include "platform/springboard/StatusBar.h"
+#include "platform/springboard/StatusBarOverrides.h"
 #include "platform/uikit/UIApplication.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIDevice.h"
@@ -27,6 +29,7 @@
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/TouchInput.h"
 #include "platform/uikit/UIWindow.h"
+#include "platform/uikit/ViewAnimator.h"
 #include "sim/app/SettingsApp.h"
 #include "sim/springboard/StatusBarState.h"
 #include "sim/springboard/TweakLoader.h"
@@ -162,7 +165,7 @@ int main(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);
 
     std::map<std::string, std::string> options { { "--os", "14.0" }, { "--width", "390" }, { "--height", "844" }, { "--scale", "3" },
-        { "--idiom", "phone" }, { "--locale", "en_US" }, { "--timezone", "UTC" }, { "--time", "0" } };
+        { "--idiom", "phone" }, { "--locale", "en_US" }, { "--timezone", "UTC" }, { "--time", "0" }, { "--orientation", "1" } };
     for (int i = 1; i + 1 < argc; i += 2)
         options[argv[i]] = argv[i + 1];
     const std::string bundleIdentifier = options["--bundle-identifier"];
@@ -182,6 +185,7 @@ int main(int argc, char** argv)
     platform::setUserInterfaceIdiom(options["--idiom"] == "pad" ? UIUserInterfaceIdiomPad : UIUserInterfaceIdiomPhone);
     platform::setDeviceLocale(options["--locale"]);
     platform::setDeviceTimeZone(options["--timezone"]);
+    platform::setScreenOrientation(std::atol(options["--orientation"].c_str()));
     NSRunLoop* runLoop = NSRunLoop::mainRunLoop();
     runLoop->useManualClock(std::strtod(options["--time"].c_str(), nullptr));
     UIApplication::sharedApplication();
@@ -193,6 +197,8 @@ int main(int argc, char** argv)
         hostLoaded = hostLoaded || library == hostLibrary;
     json hooks = replacedMethods(before);
 
+    // The device's status-bar override reaches the application's status bar too.
+    platform::loadStatusBarOverrides();
     // The application's screen, with its own status bar on top.
     CGRect screen = UIScreen::mainScreen()->bounds();
     auto window = create<UIWindow>();
@@ -227,9 +233,32 @@ int main(int argc, char** argv)
             if (!request.is_object())
                 response = { { "ok", false }, { "error", "a request is a JSON object" } };
             else if (request.value("cmd", "") == "render") {
-                // Draws the application's screen into a file SpringBoard shows.
+                // Draws the application's screen into a file SpringBoard shows,
+                // as raw pixels: compressing them costs more than the drawing.
                 runLoop->runUntilIdle();
-                response = { { "ok", platform::writeScreenPNG(request.value("path", "")) } };
+                response = { { "ok", platform::writeScreenPixels(request.value("path", "")) } };
+                // Until when the picture goes on moving, so that the device
+                // asks for the next ones.
+                if (double until = platform::ViewAnimator::animatingUntil(); until > runLoop->now())
+                    response["animatingUntil"] = until;
+            } else if (request.value("cmd", "") == "rotate") {
+                // The device turned: the application's windows take the
+                // screen's turned bounds, as windows that follow the
+                // interface orientation do.
+                platform::setScreenOrientation(request.value("orientation", 1L));
+                CGRect turnedScreen = UIScreen::mainScreen()->bounds();
+                for (UIWindow* turned : UIWindow::allWindows()) {
+                    rt::send(turned, UIView::sel_setFrame, turnedScreen);
+                    turned->setNeedsLayout();
+                }
+                CGRect bar = statusBar->frame();
+                bar.size.width = turnedScreen.size.width;
+                rt::send(static_cast<UIView*>(statusBar.get()), UIView::sel_setFrame, bar);
+                response = { { "ok", true } };
+            } else if (request.value("cmd", "") == "statusbar-override") {
+                // SpringBoard changed the device's override.
+                platform::loadStatusBarOverrides();
+                response = { { "ok", true } };
             } else if (request.value("cmd", "") == "touch") {
                 // A touch SpringBoard found on the application's scene.
                 response = touch(request);
@@ -252,8 +281,10 @@ int main(int argc, char** argv)
                 runLoop->advance(time - runLoop->now());
         }
         runLoop->runUntilIdle();
+        CGRect bounds = UIScreen::mainScreen()->bounds();
+        json screenState { { "width", bounds.size.width }, { "height", bounds.size.height }, { "orientation", UIScreen::mainScreen()->interfaceOrientation() } };
         json state { { "bundleIdentifier", bundleIdentifier }, { "hostLoaded", hostLoaded }, { "hooks", hooks },
-            { "statusBar", sim::statusBarState(statusBar.get()) } };
+            { "statusBar", sim::statusBarState(statusBar.get()) }, { "screen", std::move(screenState) } };
         sim::addSettingsAppState(state);
         if (!writeLine(controlFD, state.dump(-1, ' ', false, json::error_handler_t::replace)))
             break;

@@ -4,6 +4,7 @@
 #include "sim/live/LiveDevice.h"
 #include "sim/live/PageRequests.h"
 #include "sim/live/Recording.h"
+#include "sim/live/SettingsKeys.h"
 #include "sim/scenario/Numbers.h"
 #include "sim/state/TileCode.h"
 
@@ -167,10 +168,17 @@ void WebServer::route()
         json presets = json::array();
         for (const auto& preset : devicePresets())
             presets.push_back({ { "name", preset.name }, { "width", preset.width }, { "height", preset.height }, { "scale", preset.scale } });
+        DisplayShape shape = displayShape(c.width, c.height, c.idiom);
+        json display { { "cornerRadius", shape.cornerRadius }, { "housing", sensorHousingName(shape.housing) }, { "homeButton", shape.homeButton } };
         reply(res, 200,
             { { "ok", true }, { "root", m_device.root().string() }, { "os", c.os }, { "width", c.width }, { "height", c.height },
-                { "scale", c.scale }, { "idiom", c.idiom }, { "locale", c.locale }, { "timezone", c.timezone },
+                { "scale", c.scale }, { "idiom", c.idiom }, { "display", std::move(display) }, { "locale", c.locale }, { "timezone", c.timezone },
                 { "recording", m_device.isRecording() }, { "bootSeconds", m_device.bootSeconds() }, { "presets", presets } });
+    });
+
+    // The product's settings keys, for the page's settings panel.
+    server.Get("/api/settings-keys", [](const httplib::Request&, httplib::Response& res) {
+        reply(res, 200, { { "ok", true }, { "keys", settingsKeys() } });
     });
 
     server.Get("/api/frame", [this](const httplib::Request& req, httplib::Response& res) {

@@ -19,6 +19,46 @@ const std::vector<DevicePreset>& devicePresets()
     return presets;
 }
 
+DisplayShape displayShape(double portraitWidth, double portraitHeight, const std::string& idiom)
+{
+    // A phone 812 points high or more, a pad above 1112, has no home button
+    // (as SpringBoard decides for its home gesture) and a rounded display.
+    if (idiom == "pad")
+        return portraitHeight > 1112 ? DisplayShape { 18, SensorHousing::None, false } : DisplayShape {};
+    if (portraitHeight < 812)
+        return {};
+    struct Rounded {
+        double width, height, radius;
+        SensorHousing housing;
+    };
+    static constexpr Rounded models[] {
+        { 375, 812, 39, SensorHousing::Notch },
+        { 390, 844, 47.33, SensorHousing::Notch },
+        { 414, 896, 41.5, SensorHousing::Notch },
+        { 428, 926, 53.33, SensorHousing::Notch },
+        { 393, 852, 55, SensorHousing::Island },
+        { 430, 932, 55, SensorHousing::Island },
+    };
+    for (const auto& model : models) {
+        if (model.width == portraitWidth && model.height == portraitHeight)
+            return { model.radius, model.housing, false };
+    }
+    return { 39, SensorHousing::Notch, false };
+}
+
+const char* sensorHousingName(SensorHousing housing)
+{
+    switch (housing) {
+    case SensorHousing::Notch:
+        return "notch";
+    case SensorHousing::Island:
+        return "island";
+    case SensorHousing::None:
+        break;
+    }
+    return "none";
+}
+
 const DevicePreset* findDevicePreset(const std::string& name)
 {
     for (const auto& preset : devicePresets()) {

@@ -16,6 +16,21 @@ struct DevicePreset {
     const char* idiom;
 };
 
+// How a model's display and frame look, from its screen's portrait size in
+// points and its idiom (so that a device given by its sizes alone gets the
+// look of the model it matches): the radius of the display's rounded
+// corners in points (0 for the square displays of the models with a home
+// button), the sensor housing cut into the top of the display, and whether
+// the frame has a home button below the display.
+enum class SensorHousing { None, Notch, Island };
+struct DisplayShape {
+    double cornerRadius { 0 };
+    SensorHousing housing { SensorHousing::None };
+    bool homeButton { true };
+};
+DisplayShape displayShape(double portraitWidth, double portraitHeight, const std::string& idiom);
+const char* sensorHousingName(SensorHousing);
+
 // The presets, the default first.
 const std::vector<DevicePreset>& devicePresets();
 // The preset of that name, or null.

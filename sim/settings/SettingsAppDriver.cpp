@@ -241,7 +241,7 @@ std::string openPane()
         return "the Settings app is not open";
     if (openPaneController())
         return {};
-    if (!application->rootListController()->openEntry(paneLabel))
+    if (!application->rootListController()->openEntry(paneLabel, false))
         return "the settings pane could not be loaded";
     settle();
     return {};

@@ -3,6 +3,7 @@
 #include "platform/foundation/DarwinNotifyCenter.h"
 #include "platform/foundation/NSRunLoop.h"
 #include "platform/springboard/SpringBoard.h"
+#include "sim/springboard/ApplicationFrames.h"
 
 namespace sim {
 
@@ -25,8 +26,7 @@ std::optional<json> handleApplicationRequest(const std::string& command, const j
     if (!line)
         return fail("no application is in front");
     // On the live device the screen follows what the application drew.
-    if (!NSRunLoop::mainRunLoop()->usesManualClock() && springBoard)
-        springBoard->showApplicationFrame();
+    followApplicationFrames();
     json response = json::parse(*line, nullptr, false);
     if (!response.is_object())
         return fail("the application answered something else than a JSON object");

@@ -122,6 +122,25 @@ json moduleIdentifiers()
     return identifiers;
 }
 
+// The loaded modules whose pill the selection mode offers, in the registry's
+// order: a pill that answers userSelectable false never stands among them.
+json selectableModuleIdentifiers()
+{
+    json identifiers = json::array();
+    auto registry = platform::sharedInstanceOfClassNamed("TavrinModuleInstanceManager");
+    for (const auto& instance : rt::send(registry.get(), platform::registry::sel_moduleInstances)) {
+        auto metadata = rt::send(instance.get(), platform::registry::sel_metadata);
+        auto identifier = platform::sendIfImplemented(metadata.get(), TavrinModuleMetadata::sel_identifier);
+        auto module = rt::send(instance.get(), platform::registry::sel_module);
+        if (!identifier || !module)
+            continue;
+        rt::Ref<TavrinContentModule> pill = rt::send(module.get(), TavrinContentModuleDelegate::sel_contentViewController);
+        if (pill && rt::send(pill.get(), TavrinContentModule::sel_userSelectable))
+            identifiers.push_back(*identifier);
+    }
+    return identifiers;
+}
+
 struct ContainerParts {
     json container;
     json pill;
@@ -224,6 +243,8 @@ json dumpDeviceState(const DeviceDescription& device, const StateKeys& keys)
     auto container = platform::sharedInstanceOfClassNamed("TavrinPillContainerViewController");
     if (keys.wants("modules"))
         state["modules"] = container ? moduleIdentifiers() : json::array();
+    if (keys.wants("selectableModules"))
+        state["selectableModules"] = container ? selectableModuleIdentifiers() : json::array();
     if (keys.wants("pillTexts"))
         state["pillTexts"] = container ? pillTexts() : json::object();
     if (keys.wants("config")) {

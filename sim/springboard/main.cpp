@@ -12,6 +12,7 @@
 #include "platform/foundation/WriteBehind.h"
 #include "platform/services/network/InterfaceTable.h"
 #include "platform/springboard/SpringBoard.h"
+#include "platform/springboard/StatusBarOverrides.h"
 #include "platform/uikit/UIDevice.h"
 #include "platform/uikit/UIScreen.h"
 #include "sim/scenario/Numbers.h"
@@ -136,6 +137,8 @@ int main(int argc, char** argv)
     sim::startNotificationLog();
     sim::startDarwinLog();
     SpringBoard* springBoard = SpringBoard::launch();
+    // An override set before a restart stays, as on a simulator.
+    platform::loadStatusBarOverrides();
     // Applications run on a device of the same description.
     springBoard->setApplicationLaunchArguments({ "--device-root", options.deviceRoot, "--os", device.os, "--width", sim::formatNumber(device.width),
         "--height", sim::formatNumber(device.height), "--scale", sim::formatNumber(device.scale), "--idiom", device.idiom, "--locale", device.locale,

@@ -290,6 +290,7 @@ json ScenarioContext::offlineState() const
         { "os", m_configuration.os },
         { "screen", { { "width", m_configuration.width }, { "height", m_configuration.height }, { "scale", m_configuration.scale }, { "orientation", 1 } } },
         { "modules", json::array() },
+        { "selectableModules", json::array() },
         { "pillTexts", json::object() },
         { "config", propertyListFileAsJson(m_device.hostPath(configSystemPath).string()) },
         { "container", nullptr },

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 
 using namespace render;
@@ -75,6 +76,39 @@ TEST(BadInput, ImagesThatCannotBeReadGiveNoImage)
     EXPECT_FALSE(decodePNG(nullptr, 10));
     EXPECT_FALSE(imageFromRGBA(0, 5, good.data()));
     EXPECT_FALSE(imageFromRGBA(5, 5, nullptr));
+}
+
+// Raw pixels from another process come back as written, and a file that is
+// not whole or not what its header says gives no image.
+TEST(BadInput, PixelFilesThatCannotBeReadGiveNoImage)
+{
+    TempDir dir;
+    Framebuffer framebuffer({ 6, 4, 1 });
+    framebuffer.clear({ 0, 1, 0, 1 });
+    ASSERT_TRUE(framebuffer.writePixels(dir.path("good.pixels")));
+    auto loaded = loadPixels(dir.path("good.pixels"));
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(imageSize(*loaded), (Size { 6, 4 }));
+
+    std::ifstream in(dir.path("good.pixels"), std::ios::binary);
+    std::vector<std::uint8_t> good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(good.size(), 16u + 6 * 4 * 4);
+    std::vector<std::uint8_t> truncated(good.begin(), good.end() - 1);
+    auto longer = good;
+    longer.push_back(0);
+    auto huge = good; // a width of 100000 pixels
+    huge[4] = 0xa0, huge[5] = 0x86, huge[6] = 0x01, huge[7] = 0;
+    auto badStride = good;
+    badStride[12] = 4;
+    auto png = validPNG();
+
+    EXPECT_FALSE(loadPixels(dir.path("missing.pixels")));
+    EXPECT_FALSE(loadPixels(dir.file("empty.pixels", {})));
+    EXPECT_FALSE(loadPixels(dir.file("png.pixels", png)));
+    EXPECT_FALSE(loadPixels(dir.file("truncated.pixels", truncated)));
+    EXPECT_FALSE(loadPixels(dir.file("longer.pixels", longer)));
+    EXPECT_FALSE(loadPixels(dir.file("huge.pixels", huge)));
+    EXPECT_FALSE(loadPixels(dir.file("stride.pixels", badStride)));
 }
 
 // Each case spoils one value of a visible white box inside a window; the

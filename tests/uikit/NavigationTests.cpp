@@ -60,7 +60,11 @@ TEST_F(Navigation, PushShowsTheTopAndTheBackButtonGoesBack)
     turn();
     EXPECT_EQ(navigation->topViewController(), detail.get());
     EXPECT_EQ(detail->view()->frame().origin.y, UINavigationController::navigationBarTop + UINavigationController::navigationBarHeight);
+    // The root stays beneath until the detail has slid in.
+    EXPECT_EQ(root->view()->superview(), navigation->view());
+    advance(UINavigationController::transitionDuration);
     EXPECT_EQ(root->view()->superview(), nullptr);
+    EXPECT_EQ(detail->view()->frame().origin.x, 0);
     ASSERT_TRUE(navigation->isBackButtonVisible());
 
     // The item can hide the back button, and the bar follows at once.
@@ -77,6 +81,7 @@ TEST_F(Navigation, PushShowsTheTopAndTheBackButtonGoesBack)
     turn();
     EXPECT_EQ(navigation->topViewController(), root.get());
     EXPECT_EQ(detail->parentViewController(), nullptr);
+    advance(UINavigationController::transitionDuration);
     EXPECT_EQ(detail->view()->superview(), nullptr);
     EXPECT_EQ(root->view()->superview(), navigation->view());
 }

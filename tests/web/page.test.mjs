@@ -137,6 +137,29 @@ test("the status-bar panel overrides the stock items and clears them", async () 
   await until("the device's own values", async () => (await device.state()).statusBar.items[3].value === 100);
 });
 
+test("the settings panel writes the product's keys and offers only pills a person can choose", async () => {
+  await page.locator("summary", { hasText: /^Settings$/ }).click();
+  const dimming = page.locator("#settingKeys input[name=dimming]");
+  // Not stored yet: the switch shows the product's default.
+  assert.equal((await device.state()).settings.dimming, undefined);
+  assert.equal(await dimming.isChecked(), true);
+  await dimming.uncheck();
+  await until("the key in the settings file", async () => (await device.state()).settings.dimming === false);
+  assert.match(await page.locator("#settingResult").textContent(), /✓ setting dimming false/);
+  await dimming.check();
+  await until("the key back on", async () => (await device.state()).settings.dimming === true);
+
+  const state = await device.state();
+  const offered = await page.locator("form[data-build=primary] select option").evaluateAll(options => options.map(option => option.value));
+  assert.deepEqual(offered, state.selectableModules);
+  const unselectable = state.modules.filter(id => !offered.includes(id));
+  // The accessory battery pill, once the list's first, only shows an accessory's announcement.
+  for (const id of ["com.hollowmere.Tavrin.DevicePill", "com.hollowmere.Tavrin.BatteryPill"])
+    assert.ok(unselectable.includes(id), id + " is loaded and not offered: " + unselectable);
+  assert.ok(offered.includes("com.hollowmere.Tavrin.TimePill"));
+  assert.equal(await page.locator("form[data-build=primary] select").inputValue(), state.container.primary);
+});
+
 test("a setting changed in the Settings app shows after the respring row", async () => {
   const before = await device.state();
   const pid = await device.springBoardPID();

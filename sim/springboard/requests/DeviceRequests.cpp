@@ -7,6 +7,7 @@
 #include "platform/springboard/SpringBoard.h"
 #include "platform/uikit/ScreenRenderer.h"
 #include "platform/uikit/TouchInput.h"
+#include "sim/springboard/ApplicationFrames.h"
 #include "sim/springboard/ControlRequests.h"
 #include "sim/springboard/StateDumper.h"
 
@@ -74,8 +75,8 @@ const ControlRequestRegistration touchRequest { "touch", [](const json& request,
         platform::notify::receivePending();
         runUntilIdle();
         // On the live device the screen follows what the application drew.
-        if (answer && !NSRunLoop::mainRunLoop()->usesManualClock())
-            springBoard->showApplicationFrame();
+        if (answer)
+            followApplicationFrames();
         return requestDone();
     }
     if (phase == "down")

@@ -2,7 +2,9 @@
 // fields time, battery, charging, cellular, wifi and carrier (each added to
 // what is overridden already), and "statusbar-override-clear".
 
+#include "platform/springboard/SpringBoard.h"
 #include "platform/springboard/StatusBarOverrides.h"
+#include "sim/springboard/ApplicationFrames.h"
 #include "sim/springboard/ControlRequests.h"
 
 namespace sim {
@@ -32,6 +34,15 @@ bool words(const json& request, const char* key, std::optional<std::string>& fie
     return true;
 }
 
+// The application in front draws its own status bar: it takes the device's
+// new override at once.
+void showInFrontApplication()
+{
+    SpringBoard* springBoard = SpringBoard::sharedApplication();
+    if (springBoard && springBoard->frontApplicationRequest(json { { "cmd", "statusbar-override" } }.dump()))
+        followApplicationFrames();
+}
+
 const ControlRequestRegistration overrideRequest { "statusbar-override", [](const json& request, ControlRequestContext&) {
     platform::StatusBarOverrides overrides;
     if (request.contains("charging")) {
@@ -44,12 +55,14 @@ const ControlRequestRegistration overrideRequest { "statusbar-override", [](cons
     if (!level(request, "battery", 100, overrides.battery) || !level(request, "cellular", 4, overrides.cellular) || !level(request, "wifi", 3, overrides.wifi))
         return requestFailed("battery is 0 to 100, cellular 0 to 4, wifi 0 to 3");
     platform::overrideStatusBars(overrides);
+    showInFrontApplication();
     runUntilIdle();
     return requestDone();
 } };
 
 const ControlRequestRegistration clearRequest { "statusbar-override-clear", [](const json&, ControlRequestContext&) {
     platform::clearStatusBarOverrides();
+    showInFrontApplication();
     runUntilIdle();
     return requestDone();
 } };
