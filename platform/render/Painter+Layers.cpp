@@ -48,7 +48,7 @@ void Painter::paintAroundErasers(const Node& node, const cairo_matrix_t& m, cons
     const Layer& layer = m_layers.back();
     const double x0 = std::floor(reach.x0) - layer.x, y0 = std::floor(reach.y0) - layer.y;
     const double x1 = std::ceil(reach.x1) - layer.x, y1 = std::ceil(reach.y1) - layer.y;
-    const double width = cairo_image_surface_get_width(layer.surface), height = cairo_image_surface_get_height(layer.surface);
+    const double width = cairo_image_surface_get_width(layer.surface.get()), height = cairo_image_surface_get_height(layer.surface.get());
 
     cairo_t* context = cr();
     cairo_save(context);
@@ -137,11 +137,12 @@ Painter::Box Painter::contentBox(const Node& node, const cairo_matrix_t& parent)
 Painter::Box Painter::clipBox() const
 {
     const Layer& layer = m_layers.back();
+    cairo_t* context = layer.cr.get();
     double x0, y0, x1, y1;
-    cairo_save(layer.cr);
-    cairo_identity_matrix(layer.cr);
-    cairo_clip_extents(layer.cr, &x0, &y0, &x1, &y1);
-    cairo_restore(layer.cr);
+    cairo_save(context);
+    cairo_identity_matrix(context);
+    cairo_clip_extents(context, &x0, &y0, &x1, &y1);
+    cairo_restore(context);
     return { x0 + layer.x, y0 + layer.y, x1 + layer.x, y1 + layer.y };
 }
 
@@ -159,32 +160,30 @@ bool Painter::pushLayer(const Box& content)
     int x1 = int(std::ceil(box.x1)), y1 = int(std::ceil(box.y1));
     if (x1 <= x0 || y1 <= y0)
         return false;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, x1 - x0, y1 - y0);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
+    CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, x1 - x0, y1 - y0));
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
         return false;
-    }
-    m_layers.push_back({ surface, cairo_create(surface), x0, y0 });
+    CairoContext context(cairo_create(surface.get()));
+    m_layers.push_back({ std::move(surface), std::move(context), x0, y0 });
     return true;
 }
 
 void Painter::popLayer(cairo_operator_t op, double alpha)
 {
-    Layer layer = m_layers.back();
+    Layer layer = std::move(m_layers.back());
     m_layers.pop_back();
     Layer& below = m_layers.back();
     below.drawnInto = true;
-    cairo_save(below.cr);
-    cairo_identity_matrix(below.cr);
-    cairo_set_source_surface(below.cr, layer.surface, layer.x - below.x, layer.y - below.y);
-    cairo_set_operator(below.cr, op);
+    cairo_t* context = below.cr.get();
+    cairo_save(context);
+    cairo_identity_matrix(context);
+    cairo_set_source_surface(context, layer.surface.get(), layer.x - below.x, layer.y - below.y);
+    cairo_set_operator(context, op);
     if (alpha >= 1)
-        cairo_paint(below.cr);
+        cairo_paint(context);
     else
-        cairo_paint_with_alpha(below.cr, alpha);
-    cairo_restore(below.cr);
-    cairo_destroy(layer.cr);
-    cairo_surface_destroy(layer.surface);
+        cairo_paint_with_alpha(context, alpha);
+    cairo_restore(context);
 }
 
 }

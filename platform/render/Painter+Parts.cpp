@@ -101,7 +101,7 @@ void Painter::paintBackdrop(const Node& node, const cairo_matrix_t& m, double al
     // it. A group nothing has been drawn into yet (a fading pill whose first
     // child is this backdrop) adds nothing.
     ShrunkImage shrunk;
-    cairo_surface_t* target = m_layers.front().surface;
+    cairo_surface_t* target = m_layers.front().surface.get();
     cairo_surface_flush(target);
     const bool onTargetAlone = std::none_of(m_layers.begin() + 1, m_layers.end(), [](const Layer& layer) { return layer.drawnInto; });
     if (onTargetAlone) {
@@ -109,23 +109,23 @@ void Painter::paintBackdrop(const Node& node, const cairo_matrix_t& m, double al
         const std::uint8_t* pixels = cairo_image_surface_get_data(target) + std::size_t(y0) * stride + std::size_t(x0) * 4;
         shrunk = shrink(pixels, stride, x1 - x0, y1 - y0, factor);
     } else {
-        cairo_surface_t* beneath = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, x1 - x0, y1 - y0);
-        cairo_t* composite = cairo_create(beneath);
-        cairo_set_source_surface(composite, target, -x0, -y0);
-        cairo_set_operator(composite, CAIRO_OPERATOR_SOURCE);
-        cairo_paint(composite);
-        cairo_set_operator(composite, CAIRO_OPERATOR_OVER);
-        for (std::size_t i = 1; i < m_layers.size(); ++i) {
-            if (!m_layers[i].drawnInto)
-                continue;
-            cairo_set_source_surface(composite, m_layers[i].surface, m_layers[i].x - x0, m_layers[i].y - y0);
-            cairo_paint(composite);
+        CairoSurface beneath(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, x1 - x0, y1 - y0));
+        {
+            CairoContext composite(cairo_create(beneath.get()));
+            cairo_set_source_surface(composite.get(), target, -x0, -y0);
+            cairo_set_operator(composite.get(), CAIRO_OPERATOR_SOURCE);
+            cairo_paint(composite.get());
+            cairo_set_operator(composite.get(), CAIRO_OPERATOR_OVER);
+            for (std::size_t i = 1; i < m_layers.size(); ++i) {
+                if (!m_layers[i].drawnInto)
+                    continue;
+                cairo_set_source_surface(composite.get(), m_layers[i].surface.get(), m_layers[i].x - x0, m_layers[i].y - y0);
+                cairo_paint(composite.get());
+            }
         }
-        cairo_destroy(composite);
-        cairo_surface_flush(beneath);
-        if (cairo_surface_status(beneath) == CAIRO_STATUS_SUCCESS)
-            shrunk = shrink(cairo_image_surface_get_data(beneath), cairo_image_surface_get_stride(beneath), x1 - x0, y1 - y0, factor);
-        cairo_surface_destroy(beneath);
+        cairo_surface_flush(beneath.get());
+        if (cairo_surface_status(beneath.get()) == CAIRO_STATUS_SUCCESS)
+            shrunk = shrink(cairo_image_surface_get_data(beneath.get()), cairo_image_surface_get_stride(beneath.get()), x1 - x0, y1 - y0, factor);
     }
     if (shrunk.pixels.empty())
         return;
@@ -134,29 +134,27 @@ void Painter::paintBackdrop(const Node& node, const cairo_matrix_t& m, double al
     // the small copy, and the shape is filled once.
     tintAndFade(shrunk, backdropTint(node.backdropStyle), alpha);
 
-    cairo_surface_t* blurred = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(shrunk.pixels.data()),
-        CAIRO_FORMAT_ARGB32, shrunk.width, shrunk.height, shrunk.width * 4);
-    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(blurred);
+    CairoSurface blurred(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(shrunk.pixels.data()),
+        CAIRO_FORMAT_ARGB32, shrunk.width, shrunk.height, shrunk.width * 4));
+    CairoPattern pattern(cairo_pattern_create_for_surface(blurred.get()));
     const Layer& layer = m_layers.back();
     cairo_matrix_t toShrunk;
     cairo_matrix_init_scale(&toShrunk, 1.0 / factor, 1.0 / factor);
     cairo_matrix_translate(&toShrunk, layer.x - x0, layer.y - y0);
-    cairo_pattern_set_matrix(pattern, &toShrunk);
-    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
-    cairo_pattern_set_filter(pattern, CAIRO_FILTER_BILINEAR);
+    cairo_pattern_set_matrix(pattern.get(), &toShrunk);
+    cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(pattern.get(), CAIRO_FILTER_BILINEAR);
 
     cairo_t* context = paintingContext();
     cairo_save(context);
     // The pattern is placed in layer pixels, then the shape in the node's space.
     cairo_identity_matrix(context);
-    cairo_set_source(context, pattern);
+    cairo_set_source(context, pattern.get());
     setMatrix(m);
     cairo_new_path(context);
     appendShape(context, node.bounds, node.cornerRadius, node.continuousCorners);
     cairo_fill(context);
     cairo_restore(context);
-    cairo_pattern_destroy(pattern);
-    cairo_surface_destroy(blurred);
 }
 
 void Painter::paintLabel(const Node& node, const cairo_matrix_t& m, double alpha)
@@ -228,19 +226,18 @@ void Painter::paintImage(const Node& node, const cairo_matrix_t& m, double alpha
     cairo_clip(context);
     cairo_translate(context, rect.x, rect.y);
     cairo_scale(context, rect.width / image.width(), rect.height / image.height());
-    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(image.surface());
+    CairoPattern pattern(cairo_pattern_create_for_surface(image.surface()));
     // Padding keeps the edges crisp under the clip instead of fading them.
-    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
-    cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+    cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(pattern.get(), CAIRO_FILTER_GOOD);
     if (node.templateImage) {
         Color tint = sanitized(node.tintColor.value_or(defaultTint));
         cairo_set_source_rgba(context, tint.r, tint.g, tint.b, tint.a * alpha);
-        cairo_mask(context, pattern);
+        cairo_mask(context, pattern.get());
     } else {
-        cairo_set_source(context, pattern);
+        cairo_set_source(context, pattern.get());
         cairo_paint_with_alpha(context, alpha);
     }
-    cairo_pattern_destroy(pattern);
     cairo_restore(context);
 }
 

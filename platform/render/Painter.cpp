@@ -19,17 +19,13 @@ Painter::Painter(cairo_surface_t* target, double scale)
     , m_width(cairo_image_surface_get_width(target))
     , m_height(cairo_image_surface_get_height(target))
 {
-    m_layers.push_back({ target, cairo_create(target), 0, 0, true });
+    // The target stays its owner's; the bottom layer holds a reference of its own.
+    CairoSurface surface(cairo_surface_reference(target));
+    CairoContext context(cairo_create(target));
+    m_layers.push_back({ std::move(surface), std::move(context), 0, 0, true });
 }
 
-Painter::~Painter()
-{
-    for (auto it = m_layers.rbegin(); it != m_layers.rend(); ++it) {
-        cairo_destroy(it->cr);
-        if (it != std::prev(m_layers.rend()))
-            cairo_surface_destroy(it->surface);
-    }
-}
+Painter::~Painter() = default;
 
 void Painter::paintRoot(const Node& root)
 {
@@ -135,7 +131,7 @@ void Painter::setMatrix(const cairo_matrix_t& m)
     cairo_matrix_t shift, matrix;
     cairo_matrix_init_translate(&shift, -layer.x, -layer.y);
     cairo_matrix_multiply(&matrix, &m, &shift);
-    cairo_set_matrix(layer.cr, &matrix);
+    cairo_set_matrix(layer.cr.get(), &matrix);
 }
 
 }
