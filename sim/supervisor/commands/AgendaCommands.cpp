@@ -6,6 +6,7 @@
 #include "sim/supervisor/ScenarioContext.h"
 
 #include "sim/scenario/LocalTime.h"
+#include "sim/scenario/Words.h"
 #include "sim/supervisor/DeviceFileIO.h"
 
 #include <algorithm>
@@ -34,15 +35,15 @@ bool options(CommandLine& line, std::size_t fixed, const std::vector<std::string
     const auto& tokens = line.tokens();
     for (std::size_t index = fixed; index < tokens.size(); ++index) {
         const std::string& word = tokens[index].text;
-        auto equals = word.find('=');
-        if (equals == std::string::npos)
+        auto option = splitKeyValue(word);
+        if (!option)
             return line.fail("expected KEY=VALUE, not '" + word + "'");
-        std::string key = word.substr(0, equals);
+        const std::string& key = option->key;
         if (std::find(known.begin(), known.end(), key) == known.end())
             return line.fail("unknown option '" + key + "'");
         if (result.contains(key))
             return line.fail("option '" + key + "' given twice");
-        result[key] = word.substr(equals + 1);
+        result[key] = option->value;
     }
     return true;
 }
@@ -63,9 +64,10 @@ bool boolean(CommandLine& line, json& options, const char* key)
     if (!options.contains(key))
         return true;
     const std::string value = options[key].get<std::string>();
-    if (value != "true" && value != "false")
+    auto flag = parseTrueFalse(value);
+    if (!flag)
         return line.fail(std::string(key) + " must be true or false, not '" + value + "'");
-    options[key] = value == "true";
+    options[key] = *flag;
     return true;
 }
 

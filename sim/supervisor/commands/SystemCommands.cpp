@@ -5,6 +5,7 @@
 #include "sim/supervisor/ScenarioContext.h"
 
 #include "platform/foundation/PropertyList.h"
+#include "sim/scenario/Words.h"
 
 #include <algorithm>
 
@@ -20,9 +21,10 @@ constexpr const char* blacklistKey = "Disabled Apps";
 bool onOff(CommandLine& line, const char* name)
 {
     const std::string word = line.arguments()[name].get<std::string>();
-    if (word != "on" && word != "off")
+    auto on = parseOnOff(word);
+    if (!on)
         return line.fail("the last word must be on or off, not '" + word + "'");
-    line.arguments()[name] = word == "on";
+    line.arguments()[name] = *on;
     return true;
 }
 
