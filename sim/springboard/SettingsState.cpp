@@ -1,12 +1,12 @@
 #include "sim/springboard/SettingsState.h"
 
 #include "platform/foundation/PropertyList.h"
+#include "sim/scenario/DeviceFiles.h"
 #include "sim/state/PropertyListJson.h"
 
 namespace sim {
 
 namespace {
-constexpr const char* settingsPath = "/var/jb/vmo/Library/Preferences/com.hollowmere.TavrinPrefs.plist";
 }
 
 void addSettingsState(nlohmann::json& state)
@@ -22,7 +22,7 @@ void addSettingsState(nlohmann::json& state)
     state["pane"] = take("pane", nullptr);
     state["picker"] = take("picker", nullptr);
     state["keyboard"] = take("keyboard", false);
-    state["settings"] = toJson(platform::readDictionary(settingsPath));
+    state["settings"] = toJson(platform::readDictionary(settingsSystemPath));
 }
 
 }

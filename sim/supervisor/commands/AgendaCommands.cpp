@@ -5,6 +5,7 @@
 
 #include "sim/supervisor/ScenarioContext.h"
 
+#include "sim/scenario/DeviceFiles.h"
 #include "sim/scenario/LocalTime.h"
 #include "sim/scenario/Words.h"
 #include "sim/supervisor/DeviceFileIO.h"
@@ -22,7 +23,6 @@ namespace {
 using nlohmann::json;
 namespace fs = std::filesystem;
 
-constexpr const char* storeFolder = "/var/mobile/Library/Calendars";
 constexpr const char* defaultColor = "#1BADF8";
 constexpr fs::perms readOnlyMode = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
 constexpr fs::perms writableMode = readOnlyMode | fs::perms::owner_write;
@@ -153,7 +153,7 @@ class StoreFile {
 public:
     StoreFile(ScenarioContext& device, const std::string& name)
         : m_device(device)
-        , m_systemPath(std::string(storeFolder) + "/" + name + ".ics")
+        , m_systemPath(std::string(calendarStoreSystemFolder) + "/" + name + ".ics")
         , m_path(device.device().hostPath(m_systemPath))
         , m_name(name)
     {
@@ -378,7 +378,7 @@ const CommandRegistration storeFileCommand { {
             return device.scriptError("'" + word + "' names no file");
         // The file takes its place whole, with its mode, replacing whatever
         // stood there (a link included, which is never written through).
-        const std::string target = std::string(storeFolder) + "/" + name;
+        const std::string target = std::string(calendarStoreSystemFolder) + "/" + name;
         if (!device.device().installFile(bytes, target, error, arguments["options"].value("writable", true) ? writableMode : readOnlyMode))
             return device.deviceFailure(error);
         return device.passed();
