@@ -26,10 +26,11 @@ public:
         Interrupted,   // a signal came while waiting (only with a wait)
     };
 
-    // Blocks for the next line. With a wait in milliseconds (0 or more) the
-    // channel polls first and answers TimedOut or Interrupted instead of
-    // blocking longer, so the caller can give up or look at its signals.
-    Read next(std::string& line, int waitMilliseconds = -1);
+    // The next line, waiting at most `waitMilliseconds` for each read (-1:
+    // as long as it takes). With a wait the channel polls first and answers
+    // TimedOut or Interrupted instead of blocking longer, so the caller can
+    // give up or look at its signals.
+    Read next(std::string& line, int waitMilliseconds);
     // Whether a line came; false at the end or on an error.
     bool next(std::string& line) { return next(line, -1) == Read::Line; }
 

@@ -172,7 +172,7 @@ int main(int argc, char** argv)
     auto loaded = sim::loadInjectedLibraries(std::vector<std::string> { bundleIdentifier, uikitBundleIdentifier });
     bool hostLoaded = false;
     for (const auto& library : loaded)
-        hostLoaded = hostLoaded || library == hostLibrarySystemPath;
+        hostLoaded = hostLoaded || library == sim::hostLibrarySystemPath;
     json hooks = replacedMethods(before);
 
     // The application's screen, with its own status bar on top.

@@ -33,8 +33,6 @@ bool writeAll(int fd, const std::string& text)
     return true;
 }
 
-};
-
 }
 
 namespace {
