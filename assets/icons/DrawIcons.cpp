@@ -4,6 +4,8 @@
 //
 //   tavrin-draw-icons FOLDER
 
+#include "platform/render/CairoHandles.h"
+
 #include <cairo.h>
 
 #include <cmath>
@@ -94,15 +96,15 @@ bool write(const std::string& folder, const Icon& icon, int scale)
 {
     int width = int(std::lround(icon.width * scale));
     int height = int(std::lround(icon.height * scale));
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    cairo_t* cr = cairo_create(surface);
-    cairo_scale(cr, scale, scale);
-    cairo_set_source_rgba(cr, 0, 0, 0, 1);
-    icon.draw(cr);
-    cairo_destroy(cr);
+    render::CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    {
+        render::CairoContext cr(cairo_create(surface.get()));
+        cairo_scale(cr.get(), scale, scale);
+        cairo_set_source_rgba(cr.get(), 0, 0, 0, 1);
+        icon.draw(cr.get());
+    }
     std::string path = folder + "/" + icon.name + "@" + std::to_string(scale) + "x.png";
-    bool written = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(surface);
+    bool written = cairo_surface_write_to_png(surface.get(), path.c_str()) == CAIRO_STATUS_SUCCESS;
     if (!written)
         std::fprintf(stderr, "tavrin-draw-icons: cannot write %s\n", path.c_str());
     return written;

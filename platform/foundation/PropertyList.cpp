@@ -1,5 +1,6 @@
 #include "PropertyList.h"
 
+#include "AtomicFile.h"
 #include "DeviceRoot.h"
 #include "NSNumber.h"
 #include "NSString.h"
@@ -569,52 +570,6 @@ std::optional<Value> readAndParse(int fd)
 // Non-blocking, so that a FIFO in the file's place cannot stall the reader.
 constexpr int readFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
 
-bool writeAll(int fd, const char* bytes, size_t length)
-{
-    while (length > 0) {
-        ssize_t count = write(fd, bytes, length);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return false;
-        bytes += count;
-        length -= size_t(count);
-    }
-    return true;
-}
-
-bool writeFileAtomically(const std::string& hostPath, const std::string& bytes)
-{
-    size_t slash = hostPath.rfind('/');
-    if (slash == std::string::npos || slash + 1 == hostPath.size())
-        return false;
-    std::string directory = slash == 0 ? std::string("/") : hostPath.substr(0, slash);
-    std::string name = hostPath.substr(slash + 1);
-    if (!platform::createHostDirectories(directory))
-        return false;
-
-    std::string temporary = directory + (directory == "/" ? "." : "/.") + name + ".XXXXXX";
-    int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    bool ok = fchmod(fd, 0644) == 0 && platform::writeFaultAllowsWrite() && writeAll(fd, bytes.data(), bytes.size()) && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    if (ok) {
-        platform::writeFaultBeforeRename();
-        ok = rename(temporary.c_str(), hostPath.c_str()) == 0;
-    }
-    if (!ok) {
-        unlink(temporary.c_str());
-        return false;
-    }
-    int directoryFd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (directoryFd >= 0) {
-        fsync(directoryFd);
-        close(directoryFd);
-    }
-    return true;
-}
-
 }
 
 namespace {
@@ -725,7 +680,8 @@ Dictionary readDictionaryAtHostPath(const std::string& hostPath)
 bool writePropertyListAtHostPath(const std::string& hostPath, const Value& value)
 {
     auto xml = serializePropertyList(value);
-    return xml && writeFileAtomically(hostPath, *xml);
+    // Settings outlive a crash: the file and the rename reach the disk.
+    return xml && platform::writeFileAtomically(hostPath, *xml, { 0644, platform::AtomicSync::FileAndFolder }) == 0;
 }
 
 bool writeDictionaryAtHostPath(const std::string& hostPath, const Dictionary& dictionary)

@@ -1,5 +1,7 @@
 #include "platform/render/Image.h"
 
+#include "platform/render/CairoHandles.h"
+
 #include <cairo.h>
 
 #include <cstring>
@@ -48,22 +50,18 @@ cairo_status_t readChunk(void* closure, unsigned char* out, unsigned int length)
 }
 
 // Every image is kept as ARGB32, so masks and tints treat them alike.
-cairo_surface_t* asARGB32(cairo_surface_t* surface)
+CairoSurface asARGB32(CairoSurface surface)
 {
-    if (cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32)
+    if (cairo_image_surface_get_format(surface.get()) == CAIRO_FORMAT_ARGB32)
         return surface;
-    cairo_surface_t* converted = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(surface),
-        cairo_image_surface_get_height(surface));
-    cairo_t* cr = cairo_create(converted);
-    cairo_set_source_surface(cr, surface, 0, 0);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
-    if (cairo_surface_status(converted) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(converted);
+    CairoSurface converted(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(surface.get()),
+        cairo_image_surface_get_height(surface.get())));
+    CairoContext cr(cairo_create(converted.get()));
+    cairo_set_source_surface(cr.get(), surface.get(), 0, 0);
+    cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr.get());
+    if (cairo_surface_status(converted.get()) != CAIRO_STATUS_SUCCESS)
         return nullptr;
-    }
     return converted;
 }
 
@@ -109,15 +107,13 @@ std::shared_ptr<const Image> decodePNG(const void* data, std::size_t size)
     if (!data || !plausiblePNG(static_cast<const std::uint8_t*>(data), size))
         return nullptr;
     Reader reader { static_cast<const std::uint8_t*>(data), size };
-    cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(readChunk, &reader);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
+    CairoSurface surface(cairo_image_surface_create_from_png_stream(readChunk, &reader));
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
         return nullptr;
-    }
-    surface = asARGB32(surface);
+    surface = asARGB32(std::move(surface));
     if (!surface)
         return nullptr;
-    return std::make_shared<const Image>(surface);
+    return std::make_shared<const Image>(surface.release());
 }
 
 std::shared_ptr<const Image> loadPNG(const std::string& hostPath)
@@ -165,14 +161,12 @@ std::shared_ptr<const Image> imageFromRGBA(int width, int height, const std::uin
 {
     if (!rgba || width <= 0 || height <= 0 || width > maxImageDimension || height > maxImageDimension)
         return nullptr;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
+    CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
         return nullptr;
-    }
-    cairo_surface_flush(surface);
-    unsigned char* pixels = cairo_image_surface_get_data(surface);
-    int stride = cairo_image_surface_get_stride(surface);
+    cairo_surface_flush(surface.get());
+    unsigned char* pixels = cairo_image_surface_get_data(surface.get());
+    int stride = cairo_image_surface_get_stride(surface.get());
     for (int y = 0; y < height; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(pixels + std::size_t(y) * stride);
         for (int x = 0; x < width; ++x) {
@@ -182,8 +176,8 @@ std::shared_ptr<const Image> imageFromRGBA(int width, int height, const std::uin
             row[x] = (a << 24) | (premultiply(p[0]) << 16) | (premultiply(p[1]) << 8) | premultiply(p[2]);
         }
     }
-    cairo_surface_mark_dirty(surface);
-    return std::make_shared<const Image>(surface);
+    cairo_surface_mark_dirty(surface.get());
+    return std::make_shared<const Image>(surface.release());
 }
 
 }

@@ -7,6 +7,7 @@
 // Each layer covers only the device pixels its group can touch. A backdrop looks through every layer
 // to see what lies beneath it.
 
+#include "platform/render/CairoHandles.h"
 #include "platform/render/Node.h"
 
 #include <cairo.h>
@@ -57,8 +58,8 @@ public:
 
 private:
     struct Layer {
-        cairo_surface_t* surface;
-        cairo_t* cr;
+        CairoSurface surface;
+        CairoContext cr;
         int x, y;   // the layer's origin in device pixels
         bool drawnInto = false;   // anything painted into it yet
     };
@@ -78,7 +79,7 @@ private:
     Box clipBox() const;
     bool pushLayer(const Box&);
     void popLayer(cairo_operator_t, double alpha);
-    cairo_t* cr() const { return m_layers.back().cr; }
+    cairo_t* cr() const { return m_layers.back().cr.get(); }
     // The context to paint into: the layer is no longer empty.
     cairo_t* paintingContext()
     {

@@ -63,7 +63,7 @@ bool ApplicationProcess::launch(const ApplicationLaunch& launch, std::string& er
     ::close(sockets[1]);
     m_pid = pid;
     m_fd = sockets[0];
-    m_buffer.clear();
+    m_channel = platform::LineChannel(m_fd);
     m_bundleIdentifier = launch.bundleIdentifier;
 
     auto ready = readLine();
@@ -111,27 +111,16 @@ std::optional<std::string> ApplicationProcess::request(const std::string& line)
 
 std::optional<std::string> ApplicationProcess::readLine()
 {
+    std::string line;
     for (;;) {
-        auto newline = m_buffer.find('\n');
-        if (newline != std::string::npos) {
-            std::string line = m_buffer.substr(0, newline);
-            m_buffer.erase(0, newline + 1);
+        auto read = m_channel.next(line, responseTimeoutSeconds * 1000);
+        if (read == platform::LineChannel::Read::Line)
             return line;
-        }
-        pollfd descriptor { m_fd, POLLIN, 0 };
-        int ready = ::poll(&descriptor, 1, responseTimeoutSeconds * 1000);
-        if (ready < 0 && errno == EINTR)
-            continue;
-        char chunk[65536];
-        ssize_t count = ready > 0 ? ::recv(m_fd, chunk, sizeof chunk, 0) : 0;
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0) {
-            terminate();
-            return std::nullopt;
-        }
-        m_buffer.append(chunk, std::size_t(count));
+        if (read != platform::LineChannel::Read::Interrupted)
+            break;
     }
+    terminate();
+    return std::nullopt;
 }
 
 void ApplicationProcess::terminate()
@@ -141,7 +130,7 @@ void ApplicationProcess::terminate()
         m_fd = -1;
     }
     reap();
-    m_buffer.clear();
+    m_channel = platform::LineChannel(-1);
 }
 
 void ApplicationProcess::reap()

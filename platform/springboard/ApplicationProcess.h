@@ -14,6 +14,8 @@
 // A process that dies, or that stays silent past the timeout, is reported as
 // gone; it is never waited for forever.
 
+#include "platform/foundation/LineChannel.h"
+
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -60,7 +62,7 @@ private:
 
     pid_t m_pid { -1 };
     int m_fd { -1 };
-    std::string m_buffer;
+    platform::LineChannel m_channel { -1 };
     std::string m_bundleIdentifier;
     long m_statusBarStyle { 0 };
 };

@@ -173,6 +173,10 @@ private:
     void layOutForInterfaceOrientation();
     long frontStatusBarStyle() const;
 
+    // The front's style when no application is in front.
+    static const long lockScreenStyle;
+    static const long homeScreenStyle;
+
     UIInterfaceOrientation m_orientation { UIInterfaceOrientationPortrait };
     std::optional<CGPoint> m_homeGestureStart;
     bool m_showingHomescreen { true };

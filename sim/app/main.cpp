@@ -16,21 +16,23 @@
 
 #include "platform/foundation/DeviceLocale.h"
 #include "platform/foundation/DeviceRoot.h"
+#include "platform/foundation/LineChannel.h"
 #include "platform/foundation/NSRunLoop.h"
 #include "platform/foundation/ProcessInfo.h"
 #include "platform/runtime/Class.h"
 #include "platform/springboard/InstalledApplications.h"
 #include "platform/springboard/StatusBar.h"
 #include "platform/springboard/StatusBarOverrides.h"
+#include "platform/uikit/ScreenRenderer.h"
+#include "platform/uikit/TouchInput.h"
 #include "platform/uikit/UIApplication.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIDevice.h"
-#include "platform/uikit/ScreenRenderer.h"
 #include "platform/uikit/UIScreen.h"
-#include "platform/uikit/TouchInput.h"
 #include "platform/uikit/UIWindow.h"
 #include "platform/uikit/ViewAnimator.h"
 #include "sim/app/SettingsApp.h"
+#include "sim/scenario/DeviceFiles.h"
 #include "sim/springboard/StatusBarState.h"
 #include "sim/springboard/TweakLoader.h"
 
@@ -54,7 +56,6 @@ using nlohmann::json;
 
 // The loader's name for every process that runs UIKit.
 constexpr const char* uikitBundleIdentifier = "com.apple.UIKit";
-constexpr const char* hostLibrary = "/var/LIY/TweakInject/Tavrin.so";
 
 // The classes whose replaced methods the state reports.
 constexpr const char* observedClasses[] = {
@@ -138,25 +139,6 @@ bool writeLine(int fd, const std::string& text)
     return true;
 }
 
-bool readLine(int fd, std::string& buffer, std::string& line)
-{
-    for (;;) {
-        auto newline = buffer.find('\n');
-        if (newline != std::string::npos) {
-            line = buffer.substr(0, newline);
-            buffer.erase(0, newline + 1);
-            return true;
-        }
-        char chunk[4096];
-        ssize_t count = ::read(fd, chunk, sizeof chunk);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return false;
-        buffer.append(chunk, std::size_t(count));
-    }
-}
-
 }
 
 int main(int argc, char** argv)
@@ -194,7 +176,7 @@ int main(int argc, char** argv)
     auto loaded = sim::loadInjectedLibraries(std::vector<std::string> { bundleIdentifier, uikitBundleIdentifier });
     bool hostLoaded = false;
     for (const auto& library : loaded)
-        hostLoaded = hostLoaded || library == hostLibrary;
+        hostLoaded = hostLoaded || library == sim::hostLibrarySystemPath;
     json hooks = replacedMethods(before);
 
     // The device's status-bar override reaches the application's status bar too.
@@ -215,9 +197,9 @@ int main(int argc, char** argv)
 
     if (!writeLine(controlFD, "ready " + std::to_string(installed->statusBarStyle)))
         return 1;
-    std::string buffer;
+    platform::LineChannel control(controlFD);
     std::string line;
-    while (readLine(controlFD, buffer, line)) {
+    while (control.next(line)) {
         if (line == "quit")
             break;
         if (!line.empty() && line[0] == '{') {

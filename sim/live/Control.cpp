@@ -8,6 +8,7 @@
 #include "sim/live/WebServer.h"
 #include "sim/scenario/DevicePresets.h"
 #include "sim/scenario/Script.h"
+#include "sim/scenario/Words.h"
 #include "sim/supervisor/DeviceFileIO.h"
 
 #include <httplib.h>
@@ -36,9 +37,9 @@ std::string scenarioWord(const std::string& word)
 {
     if (!word.empty() && word.find_first_of(" \t") == std::string::npos)
         return word;
-    auto equals = word.find('=');
-    if (equals != std::string::npos && equals > 0 && word.find_first_of(" \t") > equals)
-        return word.substr(0, equals + 1) + json(word.substr(equals + 1)).dump();
+    auto setting = splitKeyValue(word);
+    if (setting && !setting->key.empty() && setting->key.find_first_of(" \t") == std::string::npos)
+        return setting->key + "=" + json(setting->value).dump();
     return json(word).dump();
 }
 

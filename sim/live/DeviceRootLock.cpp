@@ -1,5 +1,7 @@
 #include "sim/live/DeviceRootLock.h"
 
+#include "sim/supervisor/DeviceFileIO.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
@@ -120,20 +122,8 @@ bool DeviceRootLock::acquire(const fs::path& root, bool reset, bool& created, st
 bool DeviceRootLock::publish(int port, const std::string& token, std::string& error)
 {
     fs::path note = m_root / noteName;
-    fs::path temporary = note;
-    temporary += ".writing";
     std::string text = nlohmann::json { { "pid", ::getpid() }, { "port", port }, { "token", token } }.dump() + "\n";
-    ::unlink(temporary.c_str());
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, privateFile);
-    bool written = fd >= 0 && ::fchmod(fd, privateFile) == 0 && ::write(fd, text.data(), text.size()) == ssize_t(text.size());
-    if (fd >= 0)
-        written = ::close(fd) == 0 && written;
-    if (!written || ::rename(temporary.c_str(), note.c_str()) != 0) {
-        error = "cannot write " + note.string() + ": " + std::strerror(errno);
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    return writeFileAtomically(note, text, fs::perms(privateFile), error);
 }
 
 std::optional<DeviceRootLock::RunningDevice> DeviceRootLock::running(const fs::path& root, std::string& error)

@@ -1,11 +1,14 @@
 #include "sim/live/LiveDevice.h"
 
+#include "platform/foundation/LineChannel.h"
+
 #include "sim/live/RecordingWorld.h"
 #include "sim/live/SampleData.h"
 #include "sim/scenario/LocalTime.h"
 #include "sim/scenario/Numbers.h"
 #include "sim/scenario/Script.h"
 #include "sim/state/PropertyListJson.h"
+#include "sim/supervisor/SpringBoardLaunch.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -150,33 +153,12 @@ int LiveDevice::springBoardPID()
 
 bool LiveDevice::startSpringBoardLocked(std::string& error)
 {
-    const auto& c = m_options.device;
-    std::vector<std::string> arguments {
-        "--device-root", m_device.root().string(),
-        "--os", c.os,
-        "--width", formatNumber(c.width),
-        "--height", formatNumber(c.height),
-        "--scale", formatNumber(c.scale),
-        "--idiom", c.idiom,
-        "--locale", c.locale,
-        "--timezone", c.timezone,
-        "--clock", "real",
-    };
+    SpringBoardLaunch launch = springBoardLaunch(m_device.root(), m_options.device, DeviceClock::Real);
     // SpringBoard forgets its pairings when it ends; the device does not.
     if (json pairings = pairingRequests(m_device); !pairings.empty()) {
-        fs::path path = m_device.root() / ".boot-requests.json";
-        std::ofstream stream(path, std::ios::trunc);
-        stream << pairings.dump();
-        if (stream.good())
-            arguments.insert(arguments.end(), { "--boot-requests", path.string() });
+        std::string ignored;
+        addBootRequests(launch, m_device.root(), pairings, ignored);
     }
-    std::vector<std::string> environment {
-        "TAVRIN_DEVICE_ROOT=" + m_device.root().string(),
-        "TAVRIN_OS_VERSION=" + c.os,
-        "TAVRIN_BUNDLE_IDENTIFIER=com.apple.springboard",
-        "TAVRIN_LOCALE=" + c.locale,
-        "TAVRIN_TIMEZONE=" + c.timezone,
-    };
     killSpringBoardLocked();
     if (m_stopping) {
         error = "the device is stopping";
@@ -199,7 +181,7 @@ bool LiveDevice::startSpringBoardLocked(std::string& error)
         }
         m_readers.emplace_back([this, fd, started] { readEvents(fd, started); });
     };
-    if (!m_springBoard.start(m_paths.springBoardProgram.string(), arguments, environment, error, reader)) {
+    if (!m_springBoard.start(m_paths.springBoardProgram.string(), launch.arguments, launch.environment, error, reader)) {
         m_log.add({ { "type", "device" }, { "time", wallClock() }, { "message", "SpringBoard did not start: " + error } });
         return false;
     }
@@ -212,28 +194,12 @@ bool LiveDevice::startSpringBoardLocked(std::string& error)
 
 void LiveDevice::readEvents(int fd, std::chrono::steady_clock::time_point started)
 {
-    std::string buffer;
+    platform::LineChannel lines(fd);
+    std::string& buffer = lines.pending();
     bool first = true;
-    auto readLine = [&](std::string& line) {
-        for (;;) {
-            auto newline = buffer.find('\n');
-            if (newline != std::string::npos) {
-                line = buffer.substr(0, newline);
-                buffer.erase(0, newline + 1);
-                return true;
-            }
-            char chunk[65536];
-            ssize_t count = ::read(fd, chunk, sizeof chunk);
-            if (count < 0 && errno == EINTR)
-                continue;
-            if (count <= 0)
-                return false;
-            buffer.append(chunk, std::size_t(count));
-        }
-    };
     std::string line;
     std::string payload;
-    while (readLine(line)) {
+    while (lines.next(line)) {
         json header = json::parse(line, nullptr, false);
         if (!header.is_object())
             break;

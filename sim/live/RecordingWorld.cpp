@@ -21,7 +21,6 @@ namespace sim {
 
 namespace {
 
-constexpr const char* storeFolder = "/var/mobile/Library/Calendars";
 // The volume every SpringBoard starts with.
 constexpr double startVolume = 0.5;
 
@@ -65,7 +64,7 @@ void addStore(RecordingStart& start, const SimulatedDevice& device, const std::s
 {
     std::vector<fs::path> files;
     std::error_code code;
-    for (fs::directory_iterator it(device.hostPath(storeFolder), code); !code && it != fs::directory_iterator(); it.increment(code)) {
+    for (fs::directory_iterator it(device.hostPath(calendarStoreSystemFolder), code); !code && it != fs::directory_iterator(); it.increment(code)) {
         if (it->path().extension() == ".ics" && it->is_regular_file(code))
             files.push_back(it->path());
     }

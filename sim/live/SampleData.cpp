@@ -1,5 +1,6 @@
 #include "sim/live/SampleData.h"
 
+#include "sim/scenario/DeviceFiles.h"
 #include "sim/scenario/LocalTime.h"
 #include "sim/supervisor/DeviceFileIO.h"
 
@@ -15,8 +16,6 @@ namespace sim {
 
 namespace {
 
-constexpr const char* calendarFolder = "/var/mobile/Library/Calendars";
-constexpr const char* pairingsPath = "/var/mobile/Library/Bluetooth/PairedDevices.json";
 constexpr double day = 86400;
 
 // "20240305" of the local day `days` after the one of `now` (taken at noon,
@@ -67,12 +66,8 @@ void writeFile(const fs::path& path, const std::string& text)
 
 void writePairings(const SimulatedDevice& device, const json& pairings)
 {
-    fs::path path = device.hostPath(pairingsPath);
-    fs::path temporary = path;
-    temporary += ".new";
-    writeFile(temporary, pairings.dump(2) + "\n");
-    std::error_code code;
-    fs::rename(temporary, path, code);
+    std::string error;
+    writeFileAtomically(device.hostPath(pairingsSystemPath), pairings.dump(2) + "\n", fs::perms(0644), error);
 }
 
 }
@@ -84,7 +79,7 @@ void fillWithSampleData(const SimulatedDevice& device, double now, const std::st
     auto at = [&](int days, const char* time) { return ":" + date(days) + "T" + time; };
     auto onDay = [&](int days) { return ";VALUE=DATE:" + date(days); };
 
-    fs::path folder = device.hostPath(calendarFolder);
+    fs::path folder = device.hostPath(calendarStoreSystemFolder);
     writeFile(folder / "Home.ics", calendarFile("Home", "#34AADC", {
         event("dinner", "Dinner with Sam", at(0, "193000"), at(0, "213000")),
         event("gym", "Gym", at(-7, "070000"), at(-7, "080000"), "RRULE:FREQ=WEEKLY;BYDAY=MO,WE,FR\r\n"),
@@ -111,7 +106,7 @@ void fillWithSampleData(const SimulatedDevice& device, double now, const std::st
 json pairedDevices(const SimulatedDevice& device)
 {
     std::string text, error;
-    if (!readInputFile(device.hostPath(pairingsPath), text, error))
+    if (!readInputFile(device.hostPath(pairingsSystemPath), text, error))
         return json::array();
     json pairings = json::parse(text, nullptr, false);
     if (!pairings.is_array())

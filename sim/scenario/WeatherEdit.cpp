@@ -1,6 +1,7 @@
 #include "sim/scenario/WeatherEdit.h"
 
 #include "sim/scenario/Numbers.h"
+#include "sim/scenario/Words.h"
 
 #include <sstream>
 
@@ -18,13 +19,13 @@ struct WordValue {
 
 bool splitWord(const Token& word, WordValue& value)
 {
-    auto rawEquals = word.raw.find('=');
-    auto textEquals = word.text.find('=');
-    if (rawEquals == std::string::npos || rawEquals == 0 || textEquals == std::string::npos)
+    auto raw = splitKeyValue(word.raw);
+    auto decoded = splitKeyValue(word.text);
+    if (!raw || raw->key.empty() || !decoded)
         return false;
-    value.key = word.raw.substr(0, rawEquals);
-    value.text = word.text.substr(textEquals + 1);
-    value.quoted = rawEquals + 1 < word.raw.size() && word.raw[rawEquals + 1] == '"';
+    value.key = raw->key;
+    value.text = decoded->value;
+    value.quoted = raw->value.starts_with('"');
     return true;
 }
 

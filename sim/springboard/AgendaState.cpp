@@ -7,6 +7,7 @@
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UIView.h"
 #include "sim/scenario/LocalTime.h"
+#include "sim/springboard/ViewState.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,21 +21,6 @@ using nlohmann::json;
 
 // Where a row's parts sit among its subviews, as the rows add them.
 constexpr std::size_t reminderCircleIndex = 4;
-
-bool isShown(UIView* view)
-{
-    return !view->isHidden() && view->alpha() >= 0.01;
-}
-
-void collectTexts(UIView* view, json& texts)
-{
-    if (!isShown(view))
-        return;
-    if (auto* label = rt::cast<UILabel>(view); label && !label->text().empty())
-        texts.push_back(label->text());
-    for (const auto& subview : view->subviews())
-        collectTexts(subview.get(), texts);
-}
 
 json hexColor(UIColor* color)
 {
@@ -58,12 +44,6 @@ void collectRows(UIView* view, std::vector<UIView*>& rows)
     }
     for (const auto& subview : view->subviews())
         collectRows(subview.get(), rows);
-}
-
-CGRect screenFrame(UIView* view)
-{
-    UIView* superview = view->superview();
-    return superview ? superview->convertRect(view->frame(), nullptr) : view->frame();
 }
 
 std::string twoDigitDate(const eventkit::WallTime& wall)

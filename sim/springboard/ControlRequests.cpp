@@ -57,6 +57,30 @@ bool requestString(const nlohmann::json& request, const char* key, std::string& 
     return true;
 }
 
+std::optional<std::string> requestText(const nlohmann::json& request, const char* key)
+{
+    std::string value;
+    if (!requestString(request, key, value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<bool> requestFlag(const nlohmann::json& request, const char* key)
+{
+    auto it = request.find(key);
+    if (it == request.end() || !it->is_boolean())
+        return std::nullopt;
+    return it->get<bool>();
+}
+
+std::optional<long long> requestWholeNumber(const nlohmann::json& request, const char* key, double low, double high)
+{
+    double value = 0;
+    if (!requestNumber(request, key, value) || value != std::floor(value) || value < low || value > high)
+        return std::nullopt;
+    return static_cast<long long>(value);
+}
+
 void runUntilIdle()
 {
     NSRunLoop::mainRunLoop()->runUntilIdle();

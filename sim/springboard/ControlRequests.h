@@ -27,6 +27,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
 #include <string>
 
 namespace sim {
@@ -54,6 +55,11 @@ nlohmann::json requestFailed(std::string message);
 // A finite number (or a string) at a key of the request; false when absent or of another type.
 bool requestNumber(const nlohmann::json& request, const char* key, double& value);
 bool requestString(const nlohmann::json& request, const char* key, std::string& value);
+// The same for keys a request may leave out: nullopt when absent or of another type.
+std::optional<std::string> requestText(const nlohmann::json& request, const char* key);
+std::optional<bool> requestFlag(const nlohmann::json& request, const char* key);
+// A whole number within [low, high]; nullopt for any other value.
+std::optional<long long> requestWholeNumber(const nlohmann::json& request, const char* key, double low, double high);
 
 // Runs the main run loop until nothing more is due now.
 void runUntilIdle();

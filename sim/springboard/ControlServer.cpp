@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/LineChannel.h"
 #include "platform/foundation/NSRunLoop.h"
 #include "platform/foundation/WriteBehind.h"
 #include "sim/springboard/ControlRequests.h"
@@ -32,40 +33,6 @@ bool writeAll(int fd, const std::string& text)
     }
     return true;
 }
-
-// Reads lines from a descriptor; false at its end.
-class LineReader {
-public:
-    explicit LineReader(int fd)
-        : m_fd(fd)
-    {
-    }
-    bool next(std::string& line)
-    {
-        for (;;) {
-            auto newline = m_buffer.find('\n', m_scanned);
-            if (newline != std::string::npos) {
-                line = m_buffer.substr(0, newline);
-                m_buffer.erase(0, newline + 1);
-                m_scanned = 0;
-                return true;
-            }
-            m_scanned = m_buffer.size();
-            char chunk[65536];
-            ssize_t count = ::read(m_fd, chunk, sizeof chunk);
-            if (count < 0 && errno == EINTR)
-                continue;
-            if (count <= 0)
-                return false;
-            m_buffer.append(chunk, static_cast<std::size_t>(count));
-        }
-    }
-
-private:
-    int m_fd;
-    std::string m_buffer;
-    std::size_t m_scanned { 0 };
-};
 
 }
 
@@ -112,7 +79,7 @@ json ControlServer::handle(const std::string& line, bool& quit)
 
 void ControlServer::serveManual(int inputFD, int outputFD)
 {
-    LineReader reader(inputFD);
+    platform::LineChannel reader(inputFD);
     std::string line;
     bool quit = false;
     while (!quit && reader.next(line)) {
@@ -127,7 +94,7 @@ void ControlServer::serveReal(int inputFD, int outputFD)
     // Requests are read on a thread of their own and handled on the main
     // thread, between the run loop's other work.
     std::thread reader([this, inputFD, outputFD] {
-        LineReader lines(inputFD);
+        platform::LineChannel lines(inputFD);
         std::string line;
         while (lines.next(line)) {
             waitingRequests.fetch_add(1);

@@ -1,5 +1,8 @@
 #include "sim/springboard/DarwinLog.h"
 
+#include "sim/scenario/DeviceFiles.h"
+
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/DarwinNotifyCenter.h"
 #include "platform/foundation/DeviceRoot.h"
 
@@ -19,7 +22,6 @@ namespace {
 // after a first line holding the round, so that a SpringBoard started by a
 // restart within the round (the restart row of the settings pane, a post of
 // the restart notification) goes on with the names that led to it.
-constexpr const char* recordPath = "/var/run/tavrin-sim/darwin-round";
 
 struct Log {
     std::mutex mutex;
@@ -109,14 +111,7 @@ void rewriteFile()
     std::string text = (log().round ? std::to_string(*log().round) : std::string("-")) + "\n";
     for (const auto& name : log().names)
         text += escaped(name) + "\n";
-    std::string temporary = *log().file + ".new";
-    {
-        std::ofstream out(temporary, std::ios::trunc | std::ios::binary);
-        out << text;
-        if (!out)
-            return;
-    }
-    if (std::rename(temporary.c_str(), log().file->c_str()) == 0) {
+    if (platform::writeFileAtomically(*log().file, text) == 0) {
         log().fileRound = log().round;
         log().fileNames = log().names.size();
     }
@@ -133,7 +128,7 @@ void startRoundInFile()
 void loadFile()
 {
     Log& l = log();
-    auto file = platform::devicePath(recordPath);
+    auto file = platform::devicePath(darwinRecordSystemPath);
     if (!file)
         return;
     auto folder = file->substr(0, file->rfind('/'));

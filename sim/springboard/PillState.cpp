@@ -10,22 +10,13 @@
 #include "platform/uikit/UIView.h"
 #include "platform/uikit/_UIBackdropView.h"
 #include "platform/uikit/_UIBackdropViewSettings.h"
+#include "sim/springboard/ViewState.h"
 
 namespace sim {
 
 namespace {
 
 using nlohmann::json;
-
-json rectJson(CGRect rect)
-{
-    return json::array({ rect.origin.x, rect.origin.y, rect.size.width, rect.size.height });
-}
-
-bool isShown(UIView* view)
-{
-    return !view->isHidden() && view->alpha() >= 0.01;
-}
 
 // A view's frame in the pill view's coordinates.
 CGRect frameIn(UIView* view, UIView* pill)

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/LineChannel.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSRunLoop.h"
 #include "platform/render/Framebuffer.h"
@@ -251,27 +252,15 @@ void scheduleFrameIfNeeded()
 // {"type":"shown","frame":N} when its pages have shown frame N.
 void readReplies(int fd)
 {
-    std::string buffer;
-    char chunk[4096];
-    for (;;) {
-        ssize_t count = ::read(fd, chunk, sizeof chunk);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return;
-        buffer.append(chunk, std::size_t(count));
-        for (std::size_t newline; (newline = buffer.find('\n')) != std::string::npos;) {
-            json reply = json::parse(buffer.substr(0, newline), nullptr, false);
-            buffer.erase(0, newline + 1);
-            if (reply.is_object() && reply.value("type", "") == "shown" && reply.contains("frame") && reply["frame"].is_number_integer()
-                && reply["frame"].get<std::int64_t>() > 0) {
-                std::uint64_t frame = reply["frame"].get<std::uint64_t>();
-                platform::dispatch::async([frame] { framesShown(frame); });
-            }
+    // A line too long to be a reply is not one.
+    platform::LineChannel replies(fd, 4096);
+    for (std::string line; replies.next(line);) {
+        json reply = json::parse(line, nullptr, false);
+        if (reply.is_object() && reply.value("type", "") == "shown" && reply.contains("frame") && reply["frame"].is_number_integer()
+            && reply["frame"].get<std::int64_t>() > 0) {
+            std::uint64_t frame = reply["frame"].get<std::uint64_t>();
+            platform::dispatch::async([frame] { framesShown(frame); });
         }
-        // A line too long to be a reply is not one.
-        if (buffer.size() > sizeof chunk)
-            buffer.clear();
     }
 }
 

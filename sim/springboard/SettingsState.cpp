@@ -1,13 +1,10 @@
 #include "sim/springboard/SettingsState.h"
 
 #include "platform/foundation/PropertyList.h"
+#include "sim/scenario/DeviceFiles.h"
 #include "sim/state/PropertyListJson.h"
 
 namespace sim {
-
-namespace {
-constexpr const char* settingsPath = "/var/jb/vmo/Library/Preferences/com.hollowmere.TavrinPrefs.plist";
-}
 
 void addSettingsState(nlohmann::json& state, const StateKeys& keys)
 {
@@ -23,7 +20,7 @@ void addSettingsState(nlohmann::json& state, const StateKeys& keys)
     state["picker"] = take("picker", nullptr);
     state["keyboard"] = take("keyboard", false);
     if (keys.wants("settings"))
-        state["settings"] = toJson(platform::readDictionary(settingsPath));
+        state["settings"] = toJson(platform::readDictionary(settingsSystemPath));
 }
 
 }

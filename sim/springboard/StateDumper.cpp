@@ -3,8 +3,10 @@
 #include "framework/TavrinContentModule.h"
 #include "framework/TavrinContentModuleDelegate.h"
 #include "framework/TavrinPillContainer.h"
+#include "sim/scenario/DeviceFiles.h"
 #include "sim/springboard/AgendaState.h"
 #include "sim/springboard/WeatherState.h"
+#include "sim/springboard/ViewState.h"
 
 #include "sim/springboard/DarwinLog.h"
 #include "sim/springboard/PillState.h"
@@ -36,23 +38,7 @@ namespace {
 
 using nlohmann::json;
 
-constexpr const char* configPath = "/var/jb/vmo/Library/Preferences/com.hollowmere.tavrin.config.plist";
 constexpr long platterTag = 23;
-
-json rectJson(CGRect rect)
-{
-    return json::array({ rect.origin.x, rect.origin.y, rect.size.width, rect.size.height });
-}
-
-// A view's frame in screen points: its model frame carried out of every
-// superview, windows included.
-CGRect screenFrame(UIView* view)
-{
-    UIView* superview = view->superview();
-    if (!superview)
-        return view->frame();
-    return superview->convertRect(view->frame(), nullptr);
-}
 
 json optionalString(const std::optional<std::string>& text)
 {
@@ -66,23 +52,6 @@ std::optional<std::string> pillIdentifier(UIView* view)
     if (!controller || controller->view() != view)
         return std::nullopt;
     return platform::sendIfImplemented(controller, TavrinContentModule::sel_identifier);
-}
-
-bool isShown(UIView* view)
-{
-    return !view->isHidden() && view->alpha() >= 0.01;
-}
-
-// Texts of the labels that show in a view, depth first, in subview order;
-// hidden, transparent and empty labels are left out.
-void collectTexts(UIView* view, json& texts)
-{
-    if (!isShown(view))
-        return;
-    if (auto* label = rt::cast<UILabel>(view); label && !label->text().empty())
-        texts.push_back(label->text());
-    for (const auto& subview : view->subviews())
-        collectTexts(subview.get(), texts);
 }
 
 json viewTexts(UIView* view)
@@ -248,7 +217,7 @@ json dumpDeviceState(const DeviceDescription& device, const StateKeys& keys)
     if (keys.wants("pillTexts"))
         state["pillTexts"] = container ? pillTexts() : json::object();
     if (keys.wants("config")) {
-        auto configHost = platform::devicePath(configPath);
+        auto configHost = platform::devicePath(configSystemPath);
         state["config"] = configHost ? propertyListFileAsJson(*configHost) : json::object();
     }
 

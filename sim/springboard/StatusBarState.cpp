@@ -2,22 +2,11 @@
 
 #include "platform/springboard/StatusBar.h"
 #include "platform/uikit/CALayer.h"
+#include "sim/springboard/ViewState.h"
 
 namespace sim {
 
 using nlohmann::json;
-
-json rectJson(double x, double y, double width, double height)
-{
-    return json::array({ x, y, width, height });
-}
-
-json screenFrameJson(UIView* view)
-{
-    UIView* superview = view->superview();
-    CGRect frame = superview ? superview->convertRect(view->frame(), nullptr) : view->frame();
-    return rectJson(frame.origin.x, frame.origin.y, frame.size.width, frame.size.height);
-}
 
 json statusBarState(UIStatusBar_Base* statusBar)
 {

@@ -11,13 +11,9 @@
 #include <nlohmann/json.hpp>
 
 class UIStatusBar_Base;
-class UIView;
 
 namespace sim {
 
 nlohmann::json statusBarState(UIStatusBar_Base*);
-nlohmann::json rectJson(double x, double y, double width, double height);
-// A view's frame carried out of every superview, windows included.
-nlohmann::json screenFrameJson(UIView*);
 
 }

@@ -1,5 +1,7 @@
 #include "sim/springboard/TweakLoader.h"
 
+#include "sim/scenario/DeviceFiles.h"
+
 #include "platform/foundation/DeviceRoot.h"
 #include "platform/foundation/PropertyList.h"
 
@@ -12,8 +14,6 @@ namespace sim {
 
 namespace {
 
-constexpr const char* frameworkPath = "/var/LIY/Frameworks/TavrinFramework.framework/TavrinFramework";
-constexpr const char* injectionFolder = "/var/LIY/TweakInject";
 
 bool load(const std::string& systemPath)
 {
@@ -53,12 +53,12 @@ std::vector<std::string> loadInjectedLibraries(const std::string& bundleIdentifi
 std::vector<std::string> loadInjectedLibraries(const std::vector<std::string>& bundleIdentifiers)
 {
     std::vector<std::string> loaded;
-    if (auto framework = platform::devicePath(frameworkPath); framework && std::filesystem::exists(*framework)) {
-        if (load(frameworkPath))
-            loaded.push_back(frameworkPath);
+    if (auto framework = platform::devicePath(frameworkSystemPath); framework && std::filesystem::exists(*framework)) {
+        if (load(frameworkSystemPath))
+            loaded.push_back(frameworkSystemPath);
     }
 
-    auto folder = platform::devicePath(injectionFolder);
+    auto folder = platform::devicePath(injectionSystemFolder);
     std::error_code error;
     if (!folder || !std::filesystem::is_directory(*folder, error))
         return loaded;
@@ -69,10 +69,10 @@ std::vector<std::string> loadInjectedLibraries(const std::vector<std::string>& b
     }
     std::sort(names.begin(), names.end());
     for (const auto& name : names) {
-        std::string configurationPath = std::string(injectionFolder) + "/" + name + ".plist";
+        std::string configurationPath = std::string(injectionSystemFolder) + "/" + name + ".plist";
         if (!filterMatches(platform::readDictionary(configurationPath), bundleIdentifiers))
             continue;
-        std::string library = std::string(injectionFolder) + "/" + name + ".so";
+        std::string library = std::string(injectionSystemFolder) + "/" + name + ".so";
         if (load(library))
             loaded.push_back(library);
     }

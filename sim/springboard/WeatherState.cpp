@@ -10,6 +10,7 @@
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UIVisualEffectView.h"
+#include "sim/springboard/ViewState.h"
 
 namespace sim {
 
@@ -30,11 +31,6 @@ json colourJson(UIColor* colour)
     if (colour)
         colour->getRed(&red, &green, &blue, &alpha);
     return json::array({ red, green, blue, alpha });
-}
-
-json rectJson(CGRect rect)
-{
-    return json::array({ rect.origin.x, rect.origin.y, rect.size.width, rect.size.height });
 }
 
 json platterState(WAWeatherPlatterViewController* platter)

@@ -1,5 +1,7 @@
 #include "sim/supervisor/DeviceFileIO.h"
 
+#include "platform/foundation/AtomicFile.h"
+
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -71,36 +73,9 @@ bool readInputFile(const fs::path& path, std::string& bytes, std::string& error)
 
 bool writeFileAtomically(const fs::path& path, const std::string& bytes, fs::perms mode, std::string& error)
 {
-    std::error_code code;
-    fs::create_directories(path.parent_path(), code);
-    std::string temporary = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
-    int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) {
-        error = "cannot write '" + path.string() + "': " + std::strerror(errno);
-        return false;
-    }
-    bool written = ::fchmod(fd, static_cast<mode_t>(mode)) == 0;
-    for (std::size_t done = 0; written && done < bytes.size();) {
-        ssize_t count = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            written = false;
-        else
-            done += std::size_t(count);
-    }
-    int failure = written ? 0 : errno;
-    if (::close(fd) != 0 && written) {
-        written = false;
-        failure = errno;
-    }
-    if (written && ::rename(temporary.c_str(), path.c_str()) != 0) {
-        written = false;
-        failure = errno;
-    }
-    if (!written) {
-        ::unlink(temporary.c_str());
-        error = "cannot write '" + path.string() + "': " + std::strerror(failure ? failure : EIO);
+    int failure = platform::writeFileAtomically(path.string(), bytes, { static_cast<mode_t>(mode), platform::AtomicSync::None, true });
+    if (failure != 0) {
+        error = "cannot write '" + path.string() + "': " + std::strerror(failure);
         return false;
     }
     return true;

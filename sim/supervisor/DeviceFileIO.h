@@ -20,9 +20,11 @@ inline constexpr std::size_t maximumInputBytes = std::size_t(16) << 20;
 bool readInputFile(const std::filesystem::path& path, std::string& bytes, std::string& error);
 
 // Writes the bytes with the mode through a temporary file of the same folder
-// (".NAME.XXXXXX"), made with the folders above it. The rename replaces what
-// stands at the path, a symbolic link included: nothing is written through
-// a link. False with a message, the old file untouched.
+// (".NAME.XXXXXX"), made with the folders above it: the platform's atomic
+// writer (platform/foundation/AtomicFile.h), not flushed to disk, since a
+// simulated device's files need not outlive the machine. The rename replaces
+// what stands at the path, a symbolic link included: nothing is written
+// through a link. False with a message, the old file untouched.
 bool writeFileAtomically(const std::filesystem::path& path, const std::string& bytes, std::filesystem::perms mode, std::string& error);
 
 // Removes the temporary files that writers which were cut short left under

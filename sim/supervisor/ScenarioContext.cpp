@@ -5,6 +5,7 @@
 #include "sim/scenario/Numbers.h"
 #include "sim/state/PropertyListJson.h"
 #include "sim/supervisor/DeviceFileIO.h"
+#include "sim/supervisor/SpringBoardLaunch.h"
 
 #include <algorithm>
 #include <cstring>
@@ -189,41 +190,14 @@ bool ScenarioContext::startSpringBoard(std::string& error)
 {
     if (attached())
         return m_restart ? m_restart(error) : (error = "the running device cannot restart SpringBoard", false);
-    const auto& c = m_configuration;
-    std::vector<std::string> arguments {
-        "--device-root", m_device.root().string(),
-        "--os", c.os,
-        "--width", formatNumber(c.width),
-        "--height", formatNumber(c.height),
-        "--scale", formatNumber(c.scale),
-        "--idiom", c.idiom,
-        "--locale", c.locale,
-        "--timezone", c.timezone,
-        "--time", formatNumber(m_time),
-        "--clock", "manual",
-    };
+    SpringBoardLaunch launch = springBoardLaunch(m_device.root(), m_configuration, DeviceClock::Manual, m_time);
     // Commands given before `boot` reach the first SpringBoard before the
     // product loads, as the state of the device it boots into.
-    if (!m_bootRequests.empty()) {
-        auto path = m_device.root() / ".boot-requests.json";
-        std::ofstream stream(path, std::ios::trunc);
-        stream << json(m_bootRequests).dump();
-        if (!stream.good()) {
-            error = "cannot write " + path.string();
-            return false;
-        }
-        arguments.insert(arguments.end(), { "--boot-requests", path.string() });
-    }
-    std::vector<std::string> environment {
-        "TAVRIN_DEVICE_ROOT=" + m_device.root().string(),
-        "TAVRIN_OS_VERSION=" + c.os,
-        "TAVRIN_BUNDLE_IDENTIFIER=com.apple.springboard",
-        "TAVRIN_LOCALE=" + c.locale,
-        "TAVRIN_TIMEZONE=" + c.timezone,
-    };
+    if (!m_bootRequests.empty() && !addBootRequests(launch, m_device.root(), json(m_bootRequests), error))
+        return false;
     // A restart is a fresh process at the current time; the old one goes first.
     m_springBoard.kill();
-    if (!m_springBoard.start(m_paths.springBoardProgram.string(), arguments, environment, error))
+    if (!m_springBoard.start(m_paths.springBoardProgram.string(), launch.arguments, launch.environment, error))
         return false;
     ++m_springBoardStarts;
     // The new process learns the round it starts in, so what it posted while

@@ -1,12 +1,13 @@
 #include "sim/supervisor/SimulatedDevice.h"
 
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/PropertyList.h"
+#include "sim/scenario/DeviceFiles.h"
 #include "sim/supervisor/DeviceFileIO.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <set>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -18,8 +19,6 @@ namespace sim {
 
 namespace {
 
-constexpr const char* socketPath = "/var/run/supervisor.sock";
-constexpr const char* requestPath = "/var/run/sbreload.request";
 
 // The person's data lives under /var/mobile. An image brings what a new
 // device starts with there; a file the device has already stays as it is, so
@@ -140,7 +139,7 @@ bool SimulatedDevice::open(const fs::path& root, const std::vector<fs::path>& im
     m_root = fs::canonical(root, code);
     m_lasting = true;
     // A socket left by a device that ended without cleaning up.
-    fs::remove(hostPath(socketPath), code);
+    fs::remove(hostPath(supervisorSocketSystemPath), code);
     removeStaleTemporaryFiles(m_root);
     return install(images, restartProgram, error);
 }
@@ -159,9 +158,9 @@ bool SimulatedDevice::install(const std::vector<fs::path>& images, const fs::pat
     fs::create_directories(hostPath("/var/run"), code);
     // What an earlier session's SpringBoard recorded of its last round
     // belongs to that session.
-    fs::remove_all(hostPath("/var/run/tavrin-sim"), code);
+    fs::remove_all(hostPath(runSystemFolder), code);
     if (fs::exists(restartProgram, code)) {
-        fs::copy_file(restartProgram, hostPath("/var/bin/sbreload"), fs::copy_options::overwrite_existing, code);
+        fs::copy_file(restartProgram, hostPath(restartProgramSystemPath), fs::copy_options::overwrite_existing, code);
         if (code) {
             error = "cannot install sbreload: " + code.message();
             return false;
@@ -170,7 +169,7 @@ bool SimulatedDevice::install(const std::vector<fs::path>& images, const fs::pat
 
     // The restart program's datagrams; a root too deep for a socket address
     // leaves only the request file, which works as well.
-    std::string address = hostPath(socketPath).string();
+    std::string address = hostPath(supervisorSocketSystemPath).string();
     sockaddr_un un {};
     un.sun_family = AF_UNIX;
     if (address.size() < sizeof un.sun_path) {
@@ -203,20 +202,9 @@ bool SimulatedDevice::writeKey(const std::string& systemPath, const std::string&
     // or the new one; not flushed to disk, since the device lives only as long
     // as its scenario.
     auto xml = platform::serializePropertyList(Value(std::move(dictionary)));
-    fs::path temporary = path;
-    temporary += ".writing";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (xml)
-            out << *xml;
-        if (!xml || !out.flush()) {
-            error = "cannot write " + systemPath;
-            return false;
-        }
-    }
-    fs::rename(temporary, path, code);
-    if (code) {
-        error = "cannot write " + systemPath + ": " + code.message();
+    int failure = xml ? platform::writeFileAtomically(path.string(), *xml) : EINVAL;
+    if (failure != 0) {
+        error = "cannot write " + systemPath + ": " + std::strerror(failure);
         return false;
     }
     return true;
@@ -245,7 +233,7 @@ bool SimulatedDevice::takeRestartRequest()
             requested = true;
     }
     std::error_code code;
-    if (fs::remove(hostPath(requestPath), code))
+    if (fs::remove(hostPath(restartRequestSystemPath), code))
         requested = true;
     return requested;
 }

@@ -1,19 +1,17 @@
 #include "sim/supervisor/SnapshotComparison.h"
 
+#include "platform/render/CairoHandles.h"
+
 #include <cairo.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <memory>
 
 namespace sim {
 
 namespace {
 
-struct SurfaceDeleter {
-    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
-};
-using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+using Surface = render::CairoSurface;
 
 // Whatever format the file decoded to, drawn into straight RGBA.
 Picture pictureFrom(cairo_surface_t* decoded)
@@ -22,11 +20,12 @@ Picture pictureFrom(cairo_surface_t* decoded)
     picture.width = cairo_image_surface_get_width(decoded);
     picture.height = cairo_image_surface_get_height(decoded);
     Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, picture.width, picture.height));
-    cairo_t* cr = cairo_create(surface.get());
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, decoded, 0, 0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
+    {
+        render::CairoContext cr(cairo_create(surface.get()));
+        cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_surface(cr.get(), decoded, 0, 0);
+        cairo_paint(cr.get());
+    }
     cairo_surface_flush(surface.get());
 
     const unsigned char* data = cairo_image_surface_get_data(surface.get());

@@ -107,7 +107,7 @@ bool SpringBoardProcess::start(const std::string& program, std::vector<std::stri
         eventsChannel(events[0]);
     }
     m_fd = sockets[0];
-    m_buffer.clear();
+    m_channel = platform::LineChannel(m_fd);
 
     nlohmann::json response;
     if (!request({ { "cmd", "idle" } }, response, error)) {
@@ -162,35 +162,24 @@ int SpringBoardProcess::responseTimeout()
 bool SpringBoardProcess::readLine(std::string& line, std::string& error)
 {
     for (;;) {
-        auto newline = m_buffer.find('\n');
-        if (newline != std::string::npos) {
-            line = m_buffer.substr(0, newline);
-            m_buffer.erase(0, newline + 1);
-            return true;
-        }
-        pollfd descriptor { m_fd, POLLIN, 0 };
         if (int signal = interruptingSignal()) {
             kill();
             error = std::string("interrupted (") + strsignal(signal) + ")";
             return false;
         }
-        int ready = ::poll(&descriptor, 1, responseTimeout() * 1000);
-        if (ready < 0 && errno == EINTR)
+        switch (m_channel.next(line, responseTimeout() * 1000)) {
+        case platform::LineChannel::Read::Line:
+            return true;
+        case platform::LineChannel::Read::Interrupted:
             continue;
-        if (ready == 0) {
+        case platform::LineChannel::Read::TimedOut:
             kill();
             error = "SpringBoard stopped answering for " + std::to_string(responseTimeout()) + " s";
             return false;
-        }
-        char chunk[65536];
-        ssize_t count = ::recv(m_fd, chunk, sizeof chunk, 0);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0) {
+        case platform::LineChannel::Read::End:
             error = describeExit();
             return false;
         }
-        m_buffer.append(chunk, static_cast<std::size_t>(count));
     }
 }
 
@@ -221,7 +210,7 @@ bool SpringBoardProcess::reapIfExited(std::string& description)
     ::close(m_fd);
     m_fd = -1;
     m_pid = -1;
-    m_buffer.clear();
+    m_channel = platform::LineChannel(-1);
     if (reaped > 0 && WIFSIGNALED(status))
         description = std::string("SpringBoard crashed (") + strsignal(WTERMSIG(status)) + ")";
     else if (reaped > 0)
@@ -245,7 +234,7 @@ bool SpringBoardProcess::quit(std::string& failure)
     }
     ::close(m_fd);
     m_fd = -1;
-    m_buffer.clear();
+    m_channel = platform::LineChannel(-1);
     int status = 0;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(quitTimeoutSeconds);
     for (;;) {
@@ -288,7 +277,7 @@ void SpringBoardProcess::kill()
         while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) { }
         m_pid = -1;
     }
-    m_buffer.clear();
+    m_channel = platform::LineChannel(-1);
 }
 
 }

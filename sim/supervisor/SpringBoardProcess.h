@@ -5,6 +5,8 @@
 // and waited for. Requests are synchronous; a process that dies or stops
 // answering is reported as an error, never waited for forever.
 
+#include "platform/foundation/LineChannel.h"
+
 #include <nlohmann/json.hpp>
 
 #include <functional>
@@ -62,7 +64,7 @@ private:
 
     pid_t m_pid { -1 };
     int m_fd { -1 };
-    std::string m_buffer;
+    platform::LineChannel m_channel { -1 };
 };
 
 }

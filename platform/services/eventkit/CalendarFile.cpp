@@ -1,6 +1,7 @@
 #include "CalendarFile.h"
 
 #include "CalendarText.h"
+#include "IcalHandles.h"
 #include "RuleScan.h"
 
 #include <libical/ical.h>
@@ -68,7 +69,7 @@ void dropUnzoneLikeRules(icalcomponent* zone)
         }
         for (icalproperty* rule : dropped) {
             icalcomponent_remove_property(observance, rule);
-            icalproperty_free(rule);
+            IcalProperty removed(rule);
         }
     }
 }
@@ -295,8 +296,8 @@ std::unique_ptr<CalendarFile> CalendarFile::parse(const std::string& fileName, c
 
     // Errors in the data are the data's; never let libical stop the process.
     icalerror_set_errors_are_fatal(0);
-    icalcomponent* root = icalparser_parse_string(parsableText(bytes).c_str());
-    std::vector<icalcomponent*> calendars = calendarsOf(root);
+    IcalComponent root(icalparser_parse_string(parsableText(bytes).c_str()));
+    std::vector<icalcomponent*> calendars = calendarsOf(root.get());
 
     std::map<std::string, uint32_t> defined;
     std::map<std::string, uint32_t> standard;
@@ -319,17 +320,17 @@ std::unique_ptr<CalendarFile> CalendarFile::parse(const std::string& fileName, c
             const char* tzid = tzidProperty ? icalproperty_get_tzid(tzidProperty) : nullptr;
             if (!tzid || !*tzid || defined.count(tzid))
                 continue;
-            icaltimezone* made = icaltimezone_new();
-            if (!made)
+            IcalTimezone made(icaltimezone_new());
+            IcalComponent definition(icalcomponent_new_clone(zone));
+            if (!made || !definition)
                 continue;
-            icalcomponent* definition = icalcomponent_new_clone(zone);
-            dropUnzoneLikeRules(definition);
-            if (!icaltimezone_set_component(made, definition)) {
-                icaltimezone_free(made, 1);
+            dropUnzoneLikeRules(definition.get());
+            if (!icaltimezone_set_component(made.get(), definition.get()))
                 continue;
-            }
+            // The zone now owns its definition.
+            definition.release();
             defined.emplace(tzid, static_cast<uint32_t>(file->m_definedZones.size()));
-            file->m_definedZones.push_back(made);
+            file->m_definedZones.push_back(made.release());
         }
     }
 
@@ -421,8 +422,6 @@ std::unique_ptr<CalendarFile> CalendarFile::parse(const std::string& fileName, c
         }
     }
 
-    if (root)
-        icalcomponent_free(root);
     return file;
 }
 

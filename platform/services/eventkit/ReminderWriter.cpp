@@ -3,7 +3,7 @@
 #include "CalendarFile.h"
 #include "WallClock.h"
 
-#include "platform/foundation/WriteFault.h"
+#include "platform/foundation/AtomicFile.h"
 
 #include <cctype>
 #include <cerrno>
@@ -247,36 +247,8 @@ bool replaceFileAtomically(const std::string& hostPath, const std::string& bytes
     struct stat info {};
     if (::stat(hostPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return false;
-    size_t slash = hostPath.rfind('/');
-    std::string folder = slash == std::string::npos ? "." : hostPath.substr(0, slash);
-    std::string name = slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
-    // A name beginning with a dot is never read as a calendar of the store.
-    std::string temporary = folder + "/." + name + ".XXXXXX";
-    std::vector<char> buffer(temporary.begin(), temporary.end());
-    buffer.push_back('\0');
-    int fd = ::mkstemp(buffer.data());
-    if (fd < 0)
-        return false;
-    temporary = buffer.data();
-    bool ok = ::fchmod(fd, info.st_mode & 07777) == 0 && platform::writeFaultAllowsWrite();
-    size_t written = 0;
-    while (ok && written < bytes.size()) {
-        ssize_t count = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            ok = false;
-        else
-            written += static_cast<size_t>(count);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok)
-        platform::writeFaultBeforeRename();
-    ok = ok && ::rename(temporary.c_str(), hostPath.c_str()) == 0;
-    if (!ok)
-        ::unlink(temporary.c_str());
-    return ok;
+    // The temporary file's dot name is never read as a calendar of the store.
+    return platform::writeFileAtomically(hostPath, bytes, { static_cast<mode_t>(info.st_mode & 07777), platform::AtomicSync::File, false }) == 0;
 }
 
 }

@@ -1,5 +1,7 @@
 #include "RuleScan.h"
 
+#include "IcalHandles.h"
+
 #include <libical/ical.h>
 
 #include <algorithm>
@@ -180,14 +182,14 @@ int64_t scanRule(const std::string& ruleText, const TimeValue& start, int64_t fr
             if (steps > 0)
                 origin += steps * period;
         }
-        icalrecur_iterator* iterator = icalrecur_iterator_new(piece, icalTime(wallFromSeconds(origin), start.isDate));
+        IcalRecurIterator iterator(icalrecur_iterator_new(piece, icalTime(wallFromSeconds(origin), start.isDate)));
         if (!iterator)
             return to;
         if (!shifted && position > startSeconds)
-            icalrecur_iterator_set_start(iterator, icalTime(wallFromSeconds(position), start.isDate));
+            icalrecur_iterator_set_start(iterator.get(), icalTime(wallFromSeconds(position), start.isDate));
         bool stopped = false;
         while (true) {
-            icaltimetype next = icalrecur_iterator_next(iterator);
+            icaltimetype next = icalrecur_iterator_next(iterator.get());
             if (icaltime_is_null_time(next))
                 break;
             WallTime wall = wallOf(next);
@@ -202,12 +204,9 @@ int64_t scanRule(const std::string& ruleText, const TimeValue& start, int64_t fr
                 stopped = true;
                 break;
             }
-            if (seconds >= from && !found(wall)) {
-                icalrecur_iterator_free(iterator);
+            if (seconds >= from && !found(wall))
                 return seconds;
-            }
         }
-        icalrecur_iterator_free(iterator);
         budget.spend(std::max<int64_t>(1, (pieceEnd - position + step - 1) / step));
         if (stopped)
             return to;

@@ -1,5 +1,6 @@
 #include "platform/services/weather/ConditionImages.h"
 
+#include "platform/render/CairoHandles.h"
 #include "platform/render/Image.h"
 #include "platform/uikit/UIImage.h"
 
@@ -204,12 +205,13 @@ void draw(cairo_t* cr, Glyph glyph)
 
 rt::Ref<UIImage> drawImage(int code)
 {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, imagePixels, imagePixels);
-    cairo_t* cr = cairo_create(surface);
-    draw(cr, glyphFor(code));
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-    auto image = UIImage::imageWithRenderImage(std::make_shared<const render::Image>(surface), imageScale);
+    render::CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, imagePixels, imagePixels));
+    {
+        render::CairoContext cr(cairo_create(surface.get()));
+        draw(cr.get(), glyphFor(code));
+    }
+    cairo_surface_flush(surface.get());
+    auto image = UIImage::imageWithRenderImage(std::make_shared<const render::Image>(surface.release()), imageScale);
     if (!image)
         return nullptr;
     auto templated = image->imageWithRenderingMode(UIImageRenderingModeAlwaysTemplate);

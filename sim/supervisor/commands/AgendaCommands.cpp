@@ -5,7 +5,9 @@
 
 #include "sim/supervisor/ScenarioContext.h"
 
+#include "sim/scenario/DeviceFiles.h"
 #include "sim/scenario/LocalTime.h"
+#include "sim/scenario/Words.h"
 #include "sim/supervisor/DeviceFileIO.h"
 
 #include <algorithm>
@@ -21,7 +23,6 @@ namespace {
 using nlohmann::json;
 namespace fs = std::filesystem;
 
-constexpr const char* storeFolder = "/var/mobile/Library/Calendars";
 constexpr const char* defaultColor = "#1BADF8";
 constexpr fs::perms readOnlyMode = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
 constexpr fs::perms writableMode = readOnlyMode | fs::perms::owner_write;
@@ -34,15 +35,15 @@ bool options(CommandLine& line, std::size_t fixed, const std::vector<std::string
     const auto& tokens = line.tokens();
     for (std::size_t index = fixed; index < tokens.size(); ++index) {
         const std::string& word = tokens[index].text;
-        auto equals = word.find('=');
-        if (equals == std::string::npos)
+        auto option = splitKeyValue(word);
+        if (!option)
             return line.fail("expected KEY=VALUE, not '" + word + "'");
-        std::string key = word.substr(0, equals);
+        const std::string& key = option->key;
         if (std::find(known.begin(), known.end(), key) == known.end())
             return line.fail("unknown option '" + key + "'");
         if (result.contains(key))
             return line.fail("option '" + key + "' given twice");
-        result[key] = word.substr(equals + 1);
+        result[key] = option->value;
     }
     return true;
 }
@@ -63,9 +64,10 @@ bool boolean(CommandLine& line, json& options, const char* key)
     if (!options.contains(key))
         return true;
     const std::string value = options[key].get<std::string>();
-    if (value != "true" && value != "false")
+    auto flag = parseTrueFalse(value);
+    if (!flag)
         return line.fail(std::string(key) + " must be true or false, not '" + value + "'");
-    options[key] = value == "true";
+    options[key] = *flag;
     return true;
 }
 
@@ -151,7 +153,7 @@ class StoreFile {
 public:
     StoreFile(ScenarioContext& device, const std::string& name)
         : m_device(device)
-        , m_systemPath(std::string(storeFolder) + "/" + name + ".ics")
+        , m_systemPath(std::string(calendarStoreSystemFolder) + "/" + name + ".ics")
         , m_path(device.device().hostPath(m_systemPath))
         , m_name(name)
     {
@@ -376,7 +378,7 @@ const CommandRegistration storeFileCommand { {
             return device.scriptError("'" + word + "' names no file");
         // The file takes its place whole, with its mode, replacing whatever
         // stood there (a link included, which is never written through).
-        const std::string target = std::string(storeFolder) + "/" + name;
+        const std::string target = std::string(calendarStoreSystemFolder) + "/" + name;
         if (!device.device().installFile(bytes, target, error, arguments["options"].value("writable", true) ? writableMode : readOnlyMode))
             return device.deviceFailure(error);
         return device.passed();

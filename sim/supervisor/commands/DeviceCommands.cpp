@@ -4,6 +4,7 @@
 #include "platform/render/Image.h"
 #include "sim/scenario/DeviceFiles.h"
 #include "sim/scenario/Numbers.h"
+#include "sim/scenario/Words.h"
 #include "sim/supervisor/ScenarioContext.h"
 
 #include <algorithm>
@@ -33,8 +34,8 @@ bool settingValue(CommandLine& line)
         value = word.text;
     else if (word.raw == "absent")
         value = nullptr;
-    else if (word.raw == "true" || word.raw == "false")
-        value = word.raw == "true";
+    else if (auto flag = parseTrueFalse(word.raw))
+        value = *flag;
     else if (parseInteger(word.raw, integer))
         value = integer;
     else if (word.raw.find_first_of(".eE") != std::string::npos && parseDecimal(word.raw, real))
@@ -88,11 +89,11 @@ const CommandRegistration deviceCommand { {
         DeviceConfiguration check;
         json settings = json::array();
         for (const auto& word : line.tokens()) {
-            auto equals = word.text.find('=');
-            if (equals == std::string::npos || equals == 0)
+            auto setting = splitKeyValue(word.text);
+            if (!setting || setting->key.empty())
                 return line.fail("device settings are key=value, not '" + word.raw + "'");
-            std::string key = word.text.substr(0, equals);
-            std::string value = word.text.substr(equals + 1);
+            const std::string& key = setting->key;
+            const std::string& value = setting->value;
             std::string message;
             if (!check.set(key, value, message))
                 return line.fail(message);

@@ -6,6 +6,7 @@
 #include "sim/supervisor/ScenarioContext.h"
 
 #include "sim/scenario/Numbers.h"
+#include "sim/scenario/Words.h"
 
 #include <cmath>
 #include <limits>
@@ -16,22 +17,12 @@ namespace {
 
 using nlohmann::json;
 
-// A key=value word; false when the word has no '=' or an empty key.
-bool keyValue(const Token& word, std::string& key, std::string& value)
-{
-    auto equals = word.text.find('=');
-    if (equals == std::string::npos || equals == 0)
-        return false;
-    key = word.text.substr(0, equals);
-    value = word.text.substr(equals + 1);
-    return true;
-}
-
 bool flagValue(CommandLine& line, const std::string& key, const std::string& value, json& request)
 {
-    if (value != "true" && value != "false")
+    auto flag = parseTrueFalse(value);
+    if (!flag)
         return line.fail(key + " is true or false, not '" + value + "'");
-    request[key] = value == "true";
+    request[key] = *flag;
     return true;
 }
 
@@ -100,9 +91,11 @@ const CommandRegistration accessoryCommand { {
             return line.fail("empty accessory identifier");
         json request { { "cmd", "accessory" }, { "id", words[0].text } };
         for (std::size_t i = 1; i < words.size(); ++i) {
-            std::string key, value;
-            if (!keyValue(words[i], key, value))
+            auto setting = splitKeyValue(words[i].text);
+            if (!setting || setting->key.empty())
                 return line.fail("accessory settings are key=value, not '" + words[i].raw + "'");
+            const std::string& key = setting->key;
+            const std::string& value = setting->value;
             bool good = false;
             if (key == "category")
                 good = wholeValue(line, key, value, double(std::numeric_limits<long>::min()), double(std::numeric_limits<long>::max() / 2), request);
@@ -129,9 +122,11 @@ const CommandRegistration netCommand { {
             return line.fail("empty interface name");
         json request { { "cmd", "net" }, { "interface", words[0].text } };
         for (std::size_t i = 1; i < words.size(); ++i) {
-            std::string key, value;
-            if (!keyValue(words[i], key, value))
+            auto setting = splitKeyValue(words[i].text);
+            if (!setting || setting->key.empty())
                 return line.fail("net settings are key=value, not '" + words[i].raw + "'");
+            const std::string& key = setting->key;
+            const std::string& value = setting->value;
             bool good = false;
             if (key == "up" || key == "running")
                 good = flagValue(line, key, value, request);
@@ -163,10 +158,10 @@ const CommandRegistration bluetoothPairCommand { {
             return line.fail("empty address");
         json request { { "cmd", "bluetooth" }, { "action", "pair" }, { "address", words[0].text } };
         for (std::size_t i = 1; i < words.size(); ++i) {
-            std::string key, value;
-            if (!keyValue(words[i], key, value) || (key != "name" && key != "image"))
+            auto setting = splitKeyValue(words[i].text);
+            if (!setting || (setting->key != "name" && setting->key != "image"))
                 return line.fail("usage: bluetooth pair ADDRESS name=\"NAME\" [image=NAME]");
-            request[key] = value;
+            request[setting->key] = setting->value;
         }
         if (!request.contains("name"))
             return line.fail("usage: bluetooth pair ADDRESS name=\"NAME\" [image=NAME]");
@@ -200,9 +195,11 @@ const CommandRegistration bannerCommand { {
     [](CommandLine& line) {
         json request { { "cmd", "banner" } };
         for (const auto& word : line.tokens()) {
-            std::string key, value;
-            if (!keyValue(word, key, value))
+            auto setting = splitKeyValue(word.text);
+            if (!setting || setting->key.empty())
                 return line.fail("banner settings are key=value, not '" + word.raw + "'");
+            const std::string& key = setting->key;
+            const std::string& value = setting->value;
             if (key == "list") {
                 if (!flagValue(line, key, value, request))
                     return false;

@@ -4,6 +4,8 @@
 
 #include "sim/supervisor/ScenarioContext.h"
 
+#include "sim/scenario/Words.h"
+
 #include <cctype>
 
 namespace sim {
@@ -60,12 +62,14 @@ const CommandRegistration paneSwitchCommand { {
     "pane switch", "KEY on|off", Phase::Running,
     [](CommandLine& line) {
         std::string state = line.arguments()["on|off"].get<std::string>();
-        if (state != "on" && state != "off")
+        auto on = parseOnOff(state);
+        if (!on)
             return line.fail("a switch is 'on' or 'off', not '" + state + "'");
+        line.arguments()["on|off"] = *on;
         return line.nonEmpty("key", "settings key");
     },
     [](ScenarioContext& device, const json& arguments) {
-        return paneRequest(device, "switch", arguments, arguments["on|off"] == "on");
+        return paneRequest(device, "switch", arguments, arguments["on|off"].get<bool>());
     } } };
 
 const CommandRegistration paneSliderCommand { {

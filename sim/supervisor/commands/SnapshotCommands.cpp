@@ -3,6 +3,7 @@
 // recorded instead.
 
 #include "sim/scenario/Numbers.h"
+#include "sim/scenario/Words.h"
 #include "sim/supervisor/ScenarioContext.h"
 #include "sim/supervisor/SnapshotComparison.h"
 
@@ -36,10 +37,10 @@ bool parseOptions(CommandLine& line)
     arguments["maxDiff"] = 0.0;
     for (std::size_t i = 1; i < tokens.size(); ++i) {
         const std::string& word = tokens[i].text;
-        auto equals = word.find('=');
-        std::string key = word.substr(0, equals);
-        std::string value = equals == std::string::npos ? std::string() : word.substr(equals + 1);
-        if (equals == std::string::npos || (key != "max-diff" && key != "region"))
+        auto option = splitKeyValue(word);
+        const std::string key = option ? option->key : std::string();
+        const std::string value = option ? option->value : std::string();
+        if (!option || (key != "max-diff" && key != "region"))
             return line.fail("expected max-diff=P or region=X,Y,W,H, not '" + word + "'");
         if (arguments.contains(key == "region" ? "region" : "maxDiffGiven"))
             return line.fail("option '" + key + "' given twice");

@@ -4,6 +4,7 @@
 #include "sim/supervisor/ScenarioContext.h"
 
 #include "sim/scenario/Numbers.h"
+#include "sim/scenario/Words.h"
 
 #include <set>
 
@@ -30,19 +31,20 @@ const CommandRegistration overrideCommand { {
         json request { { "cmd", "statusbar-override" } };
         std::set<std::string> seen;
         for (const Token& word : line.tokens()) {
-            auto equals = word.text.find('=');
-            if (equals == std::string::npos || equals == 0)
+            auto setting = splitKeyValue(word.text);
+            if (!setting || setting->key.empty())
                 return line.fail("usage: " + std::string(overrideUsage));
-            std::string key = word.text.substr(0, equals);
-            std::string value = word.text.substr(equals + 1);
+            const std::string& key = setting->key;
+            const std::string& value = setting->value;
             if (!seen.insert(key).second)
                 return line.fail(key + " is given twice");
             if (key == "time" || key == "carrier") {
                 request[key] = value;
             } else if (key == "charging") {
-                if (value != "true" && value != "false")
+                auto charging = parseTrueFalse(value);
+                if (!charging)
                     return line.fail("charging is true or false, not '" + value + "'");
-                request[key] = value == "true";
+                request[key] = *charging;
             } else if (key == "battery" || key == "cellular" || key == "wifi") {
                 if (!levelValue(line, key, value, key == "battery" ? 100 : key == "cellular" ? 4 : 3, request))
                     return false;

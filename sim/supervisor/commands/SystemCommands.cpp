@@ -5,6 +5,8 @@
 #include "sim/supervisor/ScenarioContext.h"
 
 #include "platform/foundation/PropertyList.h"
+#include "sim/scenario/DeviceFiles.h"
+#include "sim/scenario/Words.h"
 
 #include <algorithm>
 
@@ -14,15 +16,15 @@ namespace {
 
 using nlohmann::json;
 
-constexpr const char* blacklistPath = "/var/jb/vmo/Library/Preferences/com.hollowmere.tavrinprefs.blacklist.plist";
 constexpr const char* blacklistKey = "Disabled Apps";
 
 bool onOff(CommandLine& line, const char* name)
 {
     const std::string word = line.arguments()[name].get<std::string>();
-    if (word != "on" && word != "off")
+    auto on = parseOnOff(word);
+    if (!on)
         return line.fail("the last word must be on or off, not '" + word + "'");
-    line.arguments()[name] = word == "on";
+    line.arguments()[name] = *on;
     return true;
 }
 
@@ -110,7 +112,7 @@ const CommandRegistration blacklistCommand { {
     [](ScenarioContext& device, const json& arguments) {
         const std::string identifier = arguments["bundleid"].get<std::string>();
         const bool add = arguments["add|remove"].get<std::string>() == "add";
-        Dictionary lists = platform::readDictionaryAtHostPath(device.device().hostPath(blacklistPath).string());
+        Dictionary lists = platform::readDictionaryAtHostPath(device.device().hostPath(blacklistSystemPath).string());
         Array list;
         if (auto it = lists.find(blacklistKey); it != lists.end() && it->second.isArray())
             list = it->second.asArray();
@@ -120,7 +122,7 @@ const CommandRegistration blacklistCommand { {
         if (!add && listed != list.end())
             list.erase(listed);
         std::string error;
-        if (!device.device().writeKey(blacklistPath, blacklistKey, Value(std::move(list)), error))
+        if (!device.device().writeKey(blacklistSystemPath, blacklistKey, Value(std::move(list)), error))
             return device.deviceFailure("cannot write the blacklist: " + error);
         return device.passed();
     } } };

@@ -3,6 +3,7 @@
 
 #include "platform/services/weather/WeatherSource.h"
 #include "sim/scenario/WeatherEdit.h"
+#include "sim/scenario/Words.h"
 #include "sim/supervisor/ScenarioContext.h"
 #include "sim/supervisor/WeatherSourceFile.h"
 
@@ -79,12 +80,14 @@ const CommandRegistration weatherWidgetCommand { {
     "weather-widget", "on|off", Phase::Running,
     [](CommandLine& line) {
         const std::string state = line.arguments()["on|off"].get<std::string>();
-        if (state != "on" && state != "off")
+        auto shown = parseOnOff(state);
+        if (!shown)
             return line.fail("weather-widget is on or off, not '" + state + "'");
+        line.arguments()["on|off"] = *shown;
         return true;
     },
     [](ScenarioContext& device, const json& arguments) {
-        return device.send({ { "cmd", "weather-widget" }, { "shown", arguments["on|off"] == "on" } });
+        return device.send({ { "cmd", "weather-widget" }, { "shown", arguments["on|off"] } });
     } } };
 
 }

@@ -3,6 +3,7 @@
 #include "platform/render/Image.h"
 #include "sim/scenario/DeviceConfiguration.h"
 #include "sim/scenario/Numbers.h"
+#include "sim/scenario/Words.h"
 
 #include <cmath>
 
@@ -36,13 +37,13 @@ std::vector<std::string> splitAtCommas(const std::string& text)
 
 bool parseAxis(const std::string& text, MatrixAxis& axis, std::string& error)
 {
-    auto equals = text.find('=');
-    if (equals == std::string::npos || equals == 0 || equals + 1 == text.size()) {
+    auto setting = splitKeyValue(text);
+    if (!setting || setting->key.empty() || setting->value.empty()) {
         error = "--matrix takes KEY=V1,V2,…, not '" + text + "'";
         return false;
     }
-    axis.key = text.substr(0, equals);
-    axis.values = splitAtCommas(text.substr(equals + 1));
+    axis.key = setting->key;
+    axis.values = splitAtCommas(setting->value);
     for (std::size_t i = 0; i < axis.values.size(); ++i) {
         const std::string& value = axis.values[i];
         if (value.empty()) {

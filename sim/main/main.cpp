@@ -1,7 +1,7 @@
 // tavrin-sim: the simulated device's supervisor.
 //
 //   tavrin-sim script FILE     runs a scenario (docs/SCENARIOS.md)
-//   tavrin-sim test [PATH...] [OPTIONS]   runs a suite of them (suite/SuiteCommand.h)
+//   tavrin-sim test [PATH...] [OPTIONS]   runs a suite of them (sim/supervisor/suite/SuiteCommand.h)
 //   tavrin-sim run [OPTIONS]   starts the interactive device (sim/live/Control.h)
 //   tavrin-sim ctl [--root DIR] COMMAND...   drives it
 //
