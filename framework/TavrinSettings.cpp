@@ -1,5 +1,6 @@
 #include "TavrinSettings.h"
 
+#include "platform/foundation/CachedDictionaryFile.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/WriteBehind.h"
 
@@ -32,9 +33,20 @@ bool isConvertible(const Value& value)
 
 }
 
+namespace {
+
+// Read at every event; parsed again only when the file changed.
+platform::CachedDictionaryFile& settingsFile()
+{
+    static auto* const s_file = new platform::CachedDictionaryFile(std::string(settingsPath));
+    return *s_file;
+}
+
+}
+
 Dictionary readSettingsDictionary()
 {
-    return platform::readDictionary(settingsPath);
+    return *settingsFile().read();
 }
 
 Value defaultSetting(std::string_view key)
@@ -53,7 +65,7 @@ Value settingFrom(const Dictionary& settings, std::string_view key)
 
 Value readSetting(std::string_view key)
 {
-    return settingFrom(readSettingsDictionary(), key);
+    return settingFrom(*settingsFile().read(), key);
 }
 
 bool readBool(std::string_view key)

@@ -2,9 +2,10 @@
 
 // Reading the settings file and the config file.
 //
-// Every read loads the settings file afresh and whole, looks one key up and
-// drops the rest: there is no cache and no change notification, so a change
-// made in the settings pane reaches each reader at its next read. A missing,
+// Every read looks at the settings file afresh: there is no change
+// notification, so a change made in the settings pane reaches each reader at
+// its next read. The file is parsed again only when it changed
+// (platform CachedDictionaryFile.h). A missing,
 // unreadable or malformed file reads as an empty dictionary, and every key
 // then takes its default from the table in TavrinSettingsKeys.h.
 //

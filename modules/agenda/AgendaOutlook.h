@@ -73,9 +73,14 @@ inline double outlookEnd(std::string_view key, double now)
     return NSCalendar::gregorianCalendar()->dateByAddingComponents(components, now);
 }
 
-// The events of the calendars that accept changes, from now to the end of
-// the calendar outlook window, in the store's order.
-inline std::vector<rt::Ref<EKEvent>> eventsInOutlook()
+// The store, and the query for the events of the calendars that accept
+// changes from now to the end of the calendar outlook window.
+struct OutlookQuery {
+    rt::Ref<EKEventStore> store;
+    rt::Ref<EKPredicate> predicate;
+};
+
+inline OutlookQuery outlookQuery()
 {
     double now = platform::now();
     double end = outlookEnd(tavrin::key::outlookCalendarPeriod, now);
@@ -86,7 +91,29 @@ inline std::vector<rt::Ref<EKEvent>> eventsInOutlook()
             writable.push_back(calendar);
     }
     auto predicate = rt::send(store.get(), EKEventStore::sel_predicateForEventsWithStartDate_endDate_calendars, now, end, std::optional(std::move(writable)));
-    return rt::send(store.get(), EKEventStore::sel_eventsMatchingPredicate, predicate.get());
+    return { std::move(store), std::move(predicate) };
+}
+
+// The events of that window, in the store's order.
+inline std::vector<rt::Ref<EKEvent>> eventsInOutlook()
+{
+    auto query = outlookQuery();
+    return rt::send(query.store.get(), EKEventStore::sel_eventsMatchingPredicate, query.predicate.get());
+}
+
+// The first `limit` of them, without the list of all the others.
+inline std::vector<rt::Ref<EKEvent>> firstEventsInOutlook(size_t limit)
+{
+    std::vector<rt::Ref<EKEvent>> events;
+    if (limit == 0)
+        return events;
+    auto query = outlookQuery();
+    rt::send(query.store.get(), EKEventStore::sel_enumerateEventsMatchingPredicate_usingBlock, query.predicate.get(),
+        EKEventStore::EventBlock([&](EKEvent* event, bool* stop) {
+            events.emplace_back(event);
+            *stop = events.size() >= limit;
+        }));
+    return events;
 }
 
 

@@ -76,7 +76,7 @@ public:
 
     void refreshCalendar()
     {
-        auto events = eventsInOutlook();
+        auto events = firstEventsInOutlook(maximumEventRows);
         for (auto& row : m_eventViews)
             rt::send(static_cast<UIView*>(row.get()), UIView::sel_removeFromSuperview);
         m_eventViews.clear();

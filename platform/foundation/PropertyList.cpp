@@ -670,6 +670,11 @@ std::optional<Value> readPropertyListAtHostPath(const std::string& hostPath)
     return readAndParse(open(hostPath.c_str(), readFlags));
 }
 
+std::optional<Value> readPropertyListFromDescriptor(int fd)
+{
+    return readAndParse(fd);
+}
+
 Dictionary readDictionaryAtHostPath(const std::string& hostPath)
 {
     auto value = readPropertyListAtHostPath(hostPath);

@@ -39,6 +39,10 @@ Dictionary readDictionaryAtHostPath(const std::string& hostPath);
 bool writeDictionaryAtHostPath(const std::string& hostPath, const Dictionary&);
 bool writePropertyListAtHostPath(const std::string& hostPath, const Value&);
 
+// Reads and parses a file opened for reading, and closes it; nullopt as
+// readPropertyList gives it.
+std::optional<Value> readPropertyListFromDescriptor(int fd);
+
 // Parses property-list bytes (XML or binary); nullopt when they are not one.
 std::optional<Value> parsePropertyList(const char* bytes, size_t length);
 // The XML form of a value; nullopt for a value a property list cannot hold

@@ -23,6 +23,7 @@ RT_DEFINE_CLASS(EKEventStore, NSObject)
     rt::addMethod(cls, sel_predicateForEventsWithStartDate_endDate_calendars, &Self::predicateForEvents);
     rt::addMethod(cls, sel_predicateForIncompleteRemindersWithDueDateStarting_ending_calendars, &Self::predicateForIncompleteReminders);
     rt::addMethod(cls, sel_eventsMatchingPredicate, &Self::eventsMatchingPredicate);
+    rt::addMethod(cls, sel_enumerateEventsMatchingPredicate_usingBlock, &Self::enumerateEventsMatchingPredicate);
     rt::addMethod(cls, sel_remindersMatchingPredicate, &Self::remindersMatchingPredicate);
     rt::addMethod(cls, sel_saveReminder_error, &Self::saveReminder);
 }
@@ -102,24 +103,50 @@ std::vector<uint32_t> EKEventStore::fileIndices(const std::optional<Calendars>& 
     return indices;
 }
 
-std::vector<rt::Ref<EKEvent>> EKEventStore::eventsMatchingPredicate(EKPredicate* predicate)
+template<typename Visit>
+void EKEventStore::visitEvents(EKPredicate* predicate, Visit&& visit)
 {
-    std::vector<rt::Ref<EKEvent>> result;
     if (!predicate || predicate->kind() != EKPredicate::Kind::Events || !predicate->start() || !predicate->end())
-        return result;
+        return;
     auto& folder = eventkit::CalendarFolder::shared();
     folder.refresh();
     std::vector<uint32_t> indices = fileIndices(predicate->calendars(), true);
     auto occurrences = folder.occurrences(*predicate->start(), *predicate->end(), indices);
-    result.reserve(occurrences.size());
+    visit(occurrences.size(), nullptr);
     for (auto* found : occurrences) {
         if (!found->event) {
             const auto& occurrence = found->occurrence;
             found->event = EKEvent::make(occurrence.component->title, occurrence.start, occurrence.end, occurrence.allDay, folder.calendarOfFile(found->file));
         }
-        result.push_back(found->event);
+        if (!visit(0, &found->event))
+            return;
     }
+}
+
+std::vector<rt::Ref<EKEvent>> EKEventStore::eventsMatchingPredicate(EKPredicate* predicate)
+{
+    std::vector<rt::Ref<EKEvent>> result;
+    visitEvents(predicate, [&](size_t count, const rt::Ref<EKEvent>* event) {
+        if (event)
+            result.push_back(*event);
+        else
+            result.reserve(count);
+        return true;
+    });
     return result;
+}
+
+void EKEventStore::enumerateEventsMatchingPredicate(EKPredicate* predicate, EventBlock block)
+{
+    if (!block)
+        return;
+    visitEvents(predicate, [&](size_t, const rt::Ref<EKEvent>* event) {
+        if (!event)
+            return true;
+        bool stop = false;
+        block(event->get(), &stop);
+        return !stop;
+    });
 }
 
 namespace {

@@ -19,6 +19,7 @@
 
 #include "platform/runtime/NSObject.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,6 +41,10 @@ public:
     static inline const rt::Sel<rt::Ref<EKPredicate>(std::optional<double>, std::optional<double>, std::optional<Calendars>)>
         sel_predicateForIncompleteRemindersWithDueDateStarting_ending_calendars { "predicateForIncompleteRemindersWithDueDateStarting:ending:calendars:" };
     static inline const rt::Sel<std::vector<rt::Ref<EKEvent>>(EKPredicate*)> sel_eventsMatchingPredicate { "eventsMatchingPredicate:" };
+    using EventBlock = std::function<void(EKEvent*, bool* stop)>;
+    static inline const rt::Sel<void(EKPredicate*, EventBlock)> sel_enumerateEventsMatchingPredicate_usingBlock {
+        "enumerateEventsMatchingPredicate:usingBlock:"
+    };
     static inline const rt::Sel<std::vector<rt::Ref<EKReminder>>(EKPredicate*)> sel_remindersMatchingPredicate { "remindersMatchingPredicate:" };
     // The error text, when asked for, says why a save was refused.
     static inline const rt::Sel<bool(EKReminder*, std::string*)> sel_saveReminder_error { "saveReminder:error:" };
@@ -54,6 +59,9 @@ public:
     rt::Ref<EKPredicate> predicateForEvents(double startDate, double endDate, std::optional<Calendars>) const;
     rt::Ref<EKPredicate> predicateForIncompleteReminders(std::optional<double> starting, std::optional<double> ending, std::optional<Calendars>) const;
     std::vector<rt::Ref<EKEvent>> eventsMatchingPredicate(EKPredicate*);
+    // The same events in the same order, handed one at a time until the
+    // block sets *stop: a reader that wants the first few builds no list.
+    void enumerateEventsMatchingPredicate(EKPredicate*, EventBlock);
     std::vector<rt::Ref<EKReminder>> remindersMatchingPredicate(EKPredicate*);
     // Every reminder of every list, completed or not, dated or not.
     std::vector<rt::Ref<EKReminder>> allReminders();
@@ -70,6 +78,8 @@ private:
     };
     void load();
     std::vector<uint32_t> fileIndices(const std::optional<Calendars>&, bool events) const;
+    template<typename Visit>
+    void visitEvents(EKPredicate*, Visit&&);
 
     // One per file of the folder as it was at the last load, in its order.
     std::vector<Entry> m_entries;
