@@ -1,6 +1,7 @@
 #include "platform/render/Damage.h"
 
 #include "platform/render/Node.h"
+#include "platform/render/PaintRules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,15 +11,7 @@ namespace render {
 namespace {
 
 using Box = Painter::Box;
-
-Box unite(const Box& a, const Box& b)
-{
-    if (a.isEmpty())
-        return b;
-    if (b.isEmpty())
-        return a;
-    return { std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1) };
-}
+using paint::unite;
 
 Box wholePixels(const Box& box)
 {

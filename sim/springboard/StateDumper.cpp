@@ -61,10 +61,11 @@ json viewTexts(UIView* view)
     return texts;
 }
 
-// The texts of every loaded module's pill view, shown or not, by identifier.
-json pillTexts()
+// Calls back with each loaded module's identifier and pill, in the
+// registry's order; a module without either is passed over.
+template<typename Visit>
+void forEachModulePill(Visit visit)
 {
-    json texts = json::object();
     auto registry = platform::sharedInstanceOfClassNamed("TavrinModuleInstanceManager");
     for (const auto& instance : rt::send(registry.get(), platform::registry::sel_moduleInstances)) {
         auto metadata = rt::send(instance.get(), platform::registry::sel_metadata);
@@ -73,9 +74,18 @@ json pillTexts()
         if (!identifier || !module)
             continue;
         rt::Ref<TavrinContentModule> pill = rt::send(module.get(), TavrinContentModuleDelegate::sel_contentViewController);
-        UIViewController* controller = pill.get();
-        texts[*identifier] = controller && controller->isViewLoaded() ? viewTexts(controller->view()) : json::array();
+        visit(*identifier, pill.get());
     }
+}
+
+// The texts of every loaded module's pill view, shown or not, by identifier.
+json pillTexts()
+{
+    json texts = json::object();
+    forEachModulePill([&texts](const std::string& identifier, TavrinContentModule* pill) {
+        UIViewController* controller = pill;
+        texts[identifier] = controller && controller->isViewLoaded() ? viewTexts(controller->view()) : json::array();
+    });
     return texts;
 }
 
@@ -96,17 +106,10 @@ json moduleIdentifiers()
 json selectableModuleIdentifiers()
 {
     json identifiers = json::array();
-    auto registry = platform::sharedInstanceOfClassNamed("TavrinModuleInstanceManager");
-    for (const auto& instance : rt::send(registry.get(), platform::registry::sel_moduleInstances)) {
-        auto metadata = rt::send(instance.get(), platform::registry::sel_metadata);
-        auto identifier = platform::sendIfImplemented(metadata.get(), TavrinModuleMetadata::sel_identifier);
-        auto module = rt::send(instance.get(), platform::registry::sel_module);
-        if (!identifier || !module)
-            continue;
-        rt::Ref<TavrinContentModule> pill = rt::send(module.get(), TavrinContentModuleDelegate::sel_contentViewController);
-        if (pill && rt::send(pill.get(), TavrinContentModule::sel_userSelectable))
-            identifiers.push_back(*identifier);
-    }
+    forEachModulePill([&identifiers](const std::string& identifier, TavrinContentModule* pill) {
+        if (pill && rt::send(pill, TavrinContentModule::sel_userSelectable))
+            identifiers.push_back(identifier);
+    });
     return identifiers;
 }
 
